@@ -1,0 +1,449 @@
+#include "app/form1.h"
+
+#include "help/form2.h"
+#include "platform/app_error.h"
+#include "platform/bevel_panel.h"
+#include "platform/edit_box.h"
+#include "platform/ini_file.h"
+#include "platform/painted_items.h"
+#include "platform/window_order.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+const FontSpec WindowFont{QStringLiteral("MS Sans Serif"), 8, Colours::clNavy};
+const FontSpec EditFont{QStringLiteral("MS Sans Serif"), 8, Colours::clBlack};
+const FontSpec SwatchFont{QStringLiteral("MS Sans Serif"), 10, Colours::clBlack, true};
+const FontSpec DigitFont{QStringLiteral("Times New Roman"), 50, Colours::clRed, true};
+const QSize StackLabelSize(310, 76);
+
+FontSpec digitFont(TColor colour)
+{
+    FontSpec font = DigitFont;
+    font.colour = colour;
+    return font;
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &text, QRect rect, bool centredVertically)
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(rect);
+    label->setAlignment(Qt::AlignLeft | (centredVertically ? Qt::AlignVCenter : Qt::AlignTop));
+    return label;
+}
+
+QCheckBox *makeCheckBox(QWidget *parent, const QString &text, QRect rect, bool checked)
+{
+    auto *box = new QCheckBox(text, parent);
+    box->setGeometry(rect);
+    box->setChecked(checked);
+    return box;
+}
+
+EditBox *makeEdit(QWidget *parent, const QString &text, QRect rect, int limit, const QString &hint)
+{
+    auto *edit = new EditBox(parent);
+    edit->setGeometry(rect);
+    edit->setFont(EditFont.toQFont());
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, Colours::resolve(EditFont.colour));
+    edit->setPalette(palette);
+    edit->setTypingLimit(limit);
+    edit->setText(text);
+    edit->setToolTip(hint);
+    return edit;
+}
+
+BevelPanel *makeButtonPanel(QWidget *parent, const QString &caption, QRect rect, const QString &hint)
+{
+    auto *panel = new BevelPanel(parent);
+    panel->setGeometry(rect);
+    panel->setCaption(caption);
+    panel->setToolTip(hint);
+    return panel;
+}
+
+BevelPanel *makeSwatch(QWidget *parent, QRect rect, TColor colour, bool enabled)
+{
+    auto *swatch = new BevelPanel(parent);
+    swatch->setGeometry(rect);
+    swatch->setOuterBevel(BevelPanel::Bevel::None);
+    swatch->setInnerBevel(BevelPanel::Bevel::Lowered);
+    swatch->setColour(colour);
+    swatch->setOwnFont(SwatchFont);
+    swatch->setToolTip(QStringLiteral("Выбрать цвет"));
+    swatch->setEnabled(enabled);
+    swatch->setCaption(enabled ? QString() : QStringLiteral("X"));
+    return swatch;
+}
+
+QIcon folderIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::black);
+    painter.setBrush(QColor(255, 255, 0));
+    painter.drawRect(1, 4, 13, 9);
+    painter.drawRect(1, 2, 5, 2);
+    return QIcon(pixmap);
+}
+} // namespace
+
+TForm1::TForm1(const Desktop &desktop, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      m_desktop(desktop), m_colour(Colours::clBtnFace), m_fontColour(WindowFont.colour)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(App::Title);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tavrix.svg")));
+    setFont(WindowFont.toQFont());
+    setAutoFillBackground(true);
+    setFixedSize(580, 193);
+    applyPalette();
+
+    createClockArea();
+    createFrame();
+    createAlarmPage();
+    createOptionPage();
+    createOtherPage();
+    createMenu();
+    createTimers();
+    connectReactions();
+    Edit3_Hour->setFocus();
+
+    react([this] { FormActivate(); });
+}
+
+TForm1::~TForm1()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TForm1::attachHelpWindow(TForm2 *form2)
+{
+    Form2 = form2;
+}
+
+void TForm1::createClockArea()
+{
+    auto label = [this](int left, int top, const QString &text, TColor colour) {
+        auto item = std::make_unique<PaintedLabel>(this, QRect(QPoint(left, top), StackLabelSize),
+                                                   text, digitFont(colour));
+        PaintedLabel *raw = item.get();
+        m_paintedItems.push_back(std::move(item));
+        return raw;
+    };
+    auto frame = [this](QRect rect) {
+        auto item = std::make_unique<PaintedFrame>(this, rect);
+        PaintedFrame *raw = item.get();
+        m_paintedItems.push_back(std::move(item));
+        return raw;
+    };
+    const QString time = QStringLiteral("12:30:45");
+    const QString date = QStringLiteral("18.07.02");
+    Lab1_Time_Number = label(8, 8, time, Colours::clRed);
+    Lab1_TV1 = label(9, 9, time, Colours::clMaroon);
+    Lab1_TV2 = label(10, 10, time, Colours::clMaroon);
+    Lab1_TV3 = label(11, 11, time, Colours::clMaroon);
+    Lab1_Time_Shade = label(16, 16, time, Colours::clGray);
+    Lab1_Date_Number = label(10, 104, date, Colours::clRed);
+    Lab1_DV1 = label(11, 105, date, Colours::clMaroon);
+    Lab1_DV2 = label(12, 106, date, Colours::clMaroon);
+    Lab1_DV3 = label(13, 107, date, Colours::clMaroon);
+    Lab1_Date_Shade = label(18, 112, date, Colours::clGray);
+    Bevel_Time = frame(QRect(8, 8, 313, 81));
+    Bevel_Date = frame(QRect(8, 104, 313, 81));
+    Bevel_Option = frame(QRect(378, 6, 197, 180));
+
+    // The frames lie above both shadows and the date's volume, below the time's volume and
+    // both numbers.
+    m_paintOrder = {Lab1_Date_Shade, Lab1_DV3,  Lab1_DV2,  Lab1_DV1,         Lab1_Time_Shade,
+                    Bevel_Date,      Bevel_Time, Lab1_TV3, Lab1_TV2,         Lab1_TV1,
+                    Lab1_Time_Number, Lab1_Date_Number, Bevel_Option};
+}
+
+void TForm1::createFrame()
+{
+    Pan1_Time = makeButtonPanel(this, QStringLiteral("Время"), QRect(328, 9, 41, 17),
+                                QStringLiteral("Показать время (Ctrl+T)"));
+    Pan1_Date = makeButtonPanel(this, QStringLiteral("Дата"), QRect(328, 30, 41, 17),
+                                QStringLiteral("Показать дату (Ctrl+D)"));
+    Pan1_Option = makeButtonPanel(this, QStringLiteral("Настр"), QRect(328, 51, 41, 17),
+                                  QStringLiteral("Показать настройки (Ctrl+O)"));
+    Pan1_Help = makeButtonPanel(this, QStringLiteral("Help"), QRect(328, 72, 41, 17),
+                                QStringLiteral("Показать справку (Ctrl+H)"));
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setGeometry(380, 8, 193, 177);
+    PageControl1->setFocusPolicy(Qt::NoFocus);
+    PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    PageControl1->setDocumentMode(false);
+    TSheet_Alarm = new QWidget;
+    TSheet_Option = new QWidget;
+    TSheet_Other = new QWidget;
+    PageControl1->addTab(TSheet_Alarm, QStringLiteral("Будильник"));
+    PageControl1->addTab(TSheet_Option, QStringLiteral("Время Дата"));
+    PageControl1->addTab(TSheet_Other, QStringLiteral("Другие"));
+    PageControl1->setCurrentWidget(TSheet_Alarm);
+}
+
+void TForm1::createAlarmPage()
+{
+    QWidget *page = TSheet_Alarm;
+    Edit3_Hour = makeEdit(page, QStringLiteral("12"), QRect(16, 5, 25, 17), 2,
+                          QStringLiteral("Введи число от 0 до 23"));
+    Lab3_Hour = makeLabel(page, QStringLiteral("час."), QRect(48, 5, 20, 17), true);
+    Edit3_Minut = makeEdit(page, QStringLiteral("00"), QRect(88, 5, 25, 17), 2,
+                           QStringLiteral("Введи число от 0 до 59"));
+    Lab3_Minut = makeLabel(page, QStringLiteral("мин."), QRect(120, 5, 23, 17), true);
+    CBox_Message = makeCheckBox(page, QStringLiteral("Показать сообщение"),
+                                QRect(16, 29, 145, 17), true);
+    Edit3_Message = makeEdit(page, QStringLiteral("Время истекло !"), QRect(16, 53, 153, 20), 128,
+                             QStringLiteral("Текст сообщения"));
+    CBox_OpenFile = makeCheckBox(page, QStringLiteral("Открыть файл"), QRect(16, 80, 97, 17), false);
+    SBut_OpenFile = new QToolButton(page);
+    SBut_OpenFile->setGeometry(143, 80, 26, 17);
+    SBut_OpenFile->setIcon(folderIcon());
+    SBut_OpenFile->setAutoRaise(true);
+    SBut_OpenFile->setFocusPolicy(Qt::NoFocus);
+    SBut_OpenFile->setToolTip(QStringLiteral("Выбрать файл для запуска"));
+    SBut_OpenFile->setEnabled(false);
+    Edit3_OpenFile = makeEdit(page, QStringLiteral("c:\\"), QRect(16, 104, 153, 20), 128,
+                              QStringLiteral("Путь к файлу"));
+    Edit3_OpenFile->setEnabled(false);
+    Pan3_Alarm = makeButtonPanel(page, QStringLiteral("Запуск"), QRect(40, 131, 105, 17),
+                                 QStringLiteral("Запустить\\Остановить будильник"));
+}
+
+void TForm1::createOptionPage()
+{
+    QWidget *page = TSheet_Option;
+    GBox_Time = new QGroupBox(QStringLiteral("Настройки Времени"), page);
+    GBox_Time->setGeometry(8, 5, 170, 57);
+    Label1 = makeLabel(GBox_Time, QStringLiteral("Шрифт"), QRect(8, 14, 43, 18), true);
+    FontSpec panelFont = DigitFont;
+    panelFont.size = 8;
+    const QString fontHint = QStringLiteral("Выбрать шрифт, цвет, размер, стиль");
+    Pan2_FT = makeButtonPanel(GBox_Time, DigitFont.name, QRect(54, 14, 105, 18), fontHint);
+    Pan2_FT->setOwnFont(panelFont);
+    Lab2_col_VT = makeLabel(GBox_Time, QStringLiteral("Цвет объема"), QRect(8, 36, 67, 13), false);
+    Pan2_col_VT = makeSwatch(GBox_Time, QRect(134, 36, 25, 16), Colours::clMaroon, true);
+
+    GBox_Date = new QGroupBox(QStringLiteral("Настройки Даты"), page);
+    GBox_Date->setGeometry(8, 65, 170, 57);
+    Label2 = makeLabel(GBox_Date, QStringLiteral("Шрифт"), QRect(8, 14, 43, 18), true);
+    Pan2_FD = makeButtonPanel(GBox_Date, DigitFont.name, QRect(54, 14, 105, 18), fontHint);
+    Pan2_FD->setOwnFont(panelFont);
+    Pan2_FD->setEnabled(false);
+    Lab2_col_VD = makeLabel(GBox_Date, QStringLiteral("Цвет объема"), QRect(8, 36, 67, 13), false);
+    Lab2_col_VD->setEnabled(false);
+    Pan2_col_VD = makeSwatch(GBox_Date, QRect(134, 36, 25, 16), Colours::clMaroon, false);
+
+    CBox_Font = makeCheckBox(page, QStringLiteral("Вид Даты = виду Времени"),
+                             QRect(16, 130, 159, 13), true);
+}
+
+void TForm1::createOtherPage()
+{
+    QWidget *page = TSheet_Other;
+    Lab2_col_Shade = makeLabel(page, QStringLiteral("Цвет тени"), QRect(16, 5, 51, 13), false);
+    Pan2_col_Shade = makeSwatch(page, QRect(144, 5, 25, 16), Colours::clGray, true);
+    Lab2_col_Fon = makeLabel(page, QStringLiteral("Цвет фона"), QRect(16, 22, 54, 13), false);
+    CBox_Fon = makeCheckBox(page, QStringLiteral("Windows"), QRect(78, 22, 65, 15), true);
+    Pan2_col_Fon = makeSwatch(page, QRect(144, 22, 25, 16), Colours::clBtnFace, false);
+    Lab2_col_Label = makeLabel(page, QStringLiteral("Цвет надписей"), QRect(16, 39, 76, 13), false);
+    Pan2_col_Label = makeSwatch(page, QRect(144, 39, 25, 16), Colours::clNavy, true);
+    Lab2_Long = makeLabel(page, QStringLiteral("Расстояние до тени"), QRect(16, 56, 101, 13), true);
+    Edit2_Long = makeEdit(page, QStringLiteral("6"), QRect(144, 56, 25, 16), 2,
+                          QStringLiteral("Введи число от 0 до 9"));
+    FontSpec longFont{QStringLiteral("MS Sans Serif"), 6, Colours::clWindowText};
+    Edit2_Long->setFont(longFont.toQFont());
+    CBox_V = makeCheckBox(page, QStringLiteral("Отключить объем цифр"), QRect(16, 76, 145, 13), false);
+    CBox_Top = makeCheckBox(page, QStringLiteral("Поверх других окон"), QRect(16, 93, 145, 13), true);
+    CBox_Save = makeCheckBox(page, QStringLiteral("Сохранять при выходе"), QRect(16, 110, 145, 13),
+                             false);
+    Pan2_Reset = makeButtonPanel(page, QStringLiteral("Сброс настроек"), QRect(40, 131, 105, 17),
+                                 QStringLiteral("Вернуть настройки по-умолчанию"));
+
+    // Tab goes through the check boxes and edit boxes only, in the pages' own order.
+    const QList<QWidget *> chain{Edit3_Hour, Edit3_Minut, CBox_Message, Edit3_Message,
+                                 CBox_OpenFile, Edit3_OpenFile, CBox_Font, Edit2_Long,
+                                 CBox_Save, CBox_Top, CBox_V, CBox_Fon};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TForm1::createMenu()
+{
+    PopMenu = new QMenu(this);
+    auto item = [this](const QString &caption, const QKeySequence &shortcut) {
+        QAction *action = PopMenu->addAction(caption);
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        return action;
+    };
+    N1_Time = item(QStringLiteral("Время"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    N2_Date = item(QStringLiteral("Дата"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    N3_Option = item(QStringLiteral("Настройки     "), QKeySequence(Qt::CTRL | Qt::Key_O));
+    PopMenu->addSeparator();
+    N4_Help = item(QStringLiteral("Помощь"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    N5_Close = item(QStringLiteral("Выход"), QKeySequence(Qt::Key_Escape));
+
+    // The three mode items are drawn as radio items; their marks are flipped by the commands.
+    auto *modes = new QActionGroup(this);
+    modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction *mode : {N1_Time, N2_Date, N3_Option}) {
+        mode->setCheckable(true);
+        modes->addAction(mode);
+    }
+    N4_Help->setCheckable(true);
+}
+
+void TForm1::createTimers()
+{
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(1000);
+    Timer2->setTimerType(Qt::PreciseTimer);
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(1000);
+    Timer3->setTimerType(Qt::PreciseTimer);
+    RxTray = new QSystemTrayIcon(windowIcon(), this);
+    scheduleTimeRefresh();
+}
+
+void TForm1::connectReactions()
+{
+    // The menu, the shortcut keys and the popup are caught for the whole window here.
+    qApp->installEventFilter(this);
+
+    connect(Pan1_Time, &BevelPanel::clicked, this, reaction(&TForm1::Pan1_TimeClick));
+    connect(Pan1_Date, &BevelPanel::clicked, this, reaction(&TForm1::Pan1_DateClick));
+    connect(Pan1_Option, &BevelPanel::clicked, this, reaction(&TForm1::Pan1_OptionClick));
+    connect(Pan1_Help, &BevelPanel::clicked, this, reaction(&TForm1::Pan1_HelpClick));
+    for (BevelPanel *panel : {Pan1_Time, Pan1_Date, Pan1_Option, Pan3_Alarm, Pan2_FT, Pan2_FD,
+                              Pan2_Reset})
+        connect(panel, &BevelPanel::mouseDown, this,
+                [this, panel] { react([=, this] { Pan2_ResetMouseDown(panel); }); });
+    for (BevelPanel *panel : {Pan3_Alarm, Pan2_FT, Pan2_FD, Pan2_Reset})
+        connect(panel, &BevelPanel::mouseUp, this,
+                [this, panel] { react([=, this] { Pan2_ResetMouseUp(panel); }); });
+
+    // A checkable menu item toggles itself when triggered; the command sets the mark instead.
+    auto menuCommand = [this](QAction *item, void (TForm1::*method)()) {
+        connect(item, &QAction::triggered, this, [this, item, method] {
+            if (item->isCheckable())
+                item->setChecked(!item->isChecked());
+            react([=, this] { (this->*method)(); });
+        });
+    };
+    menuCommand(N1_Time, &TForm1::Pan1_TimeClick);
+    menuCommand(N2_Date, &TForm1::Pan1_DateClick);
+    menuCommand(N3_Option, &TForm1::Pan1_OptionClick);
+    menuCommand(N4_Help, &TForm1::Pan1_HelpClick);
+    menuCommand(N5_Close, &TForm1::N5_CloseClick);
+
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        react([this] { Timer1Timer(); });
+        scheduleTimeRefresh();
+    });
+    connect(Timer2, &QTimer::timeout, this, reaction(&TForm1::Timer2Timer));
+    connect(Timer3, &QTimer::timeout, this, reaction(&TForm1::Timer3Timer));
+
+    TSheet_Alarm->installEventFilter(this);
+    for (EditBox *edit : {Edit3_Hour, Edit3_Minut, Edit2_Long})
+        connect(edit, &EditBox::clicked, this, [this, edit] { react([=, this] { Edit2or3Click(edit); }); });
+    connect(Edit3_Hour, &QLineEdit::textChanged, this, reaction(&TForm1::Edit3_HourChange));
+    connect(Edit3_Minut, &QLineEdit::textChanged, this, reaction(&TForm1::Edit3_MinutChange));
+    for (QWidget *control : std::initializer_list<QWidget *>{Edit3_Hour, Edit3_Minut, Edit3_Message,
+                                                             Edit3_OpenFile, CBox_Message, CBox_OpenFile})
+        control->installEventFilter(this);
+    connect(CBox_Message, &QCheckBox::toggled, this, reaction(&TForm1::CBox_MessageClick));
+    connect(CBox_OpenFile, &QCheckBox::toggled, this, reaction(&TForm1::CBox_OpenFileClick));
+    connect(SBut_OpenFile, &QToolButton::clicked, this, reaction(&TForm1::SBut_OpenFileClick));
+    connect(Pan3_Alarm, &BevelPanel::clicked, this, reaction(&TForm1::Pan3_AlarmClick));
+
+    connect(Pan2_FT, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_FTClick));
+    connect(Pan2_FD, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_FDClick));
+    connect(Pan2_col_VT, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_col_VTClick));
+    connect(Pan2_col_VD, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_col_VDClick));
+    connect(CBox_Font, &QCheckBox::toggled, this, reaction(&TForm1::CBox_FontClick));
+    connect(Edit2_Long, &QLineEdit::textChanged, this, reaction(&TForm1::Edit2_LongChange));
+    connect(CBox_V, &QCheckBox::toggled, this, reaction(&TForm1::CBox_VClick));
+    connect(CBox_Top, &QCheckBox::toggled, this, reaction(&TForm1::CBox_TopClick));
+    connect(CBox_Fon, &QCheckBox::toggled, this, reaction(&TForm1::CBox_FonClick));
+    connect(Pan2_col_Shade, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_col_ShadeClick));
+    connect(Pan2_col_Fon, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_col_FonClick));
+    connect(Pan2_col_Label, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_col_LabelClick));
+    connect(Pan2_Reset, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_ResetClick));
+
+    connect(RxTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+        // A double click reports Trigger first: the second report is not a click of its own.
+        if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::Context)
+            react([this] { RxTrayClick(); });
+    });
+}
+
+void TForm1::react(const std::function<void()> &reaction)
+{
+    Errors::guard(m_desktop.messages, this, reaction);
+}
+
+void TForm1::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    for (const PaintedItem *item : m_paintOrder)
+        if (item->isVisible() && item->geometry().intersects(dirty))
+            item->paint(painter);
+}
+
+void TForm1::applyPalette()
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Colours::resolve(m_colour));
+    palette.setColor(QPalette::WindowText, Colours::resolve(m_fontColour));
+    palette.setColor(QPalette::ButtonText, Colours::resolve(m_fontColour));
+    setPalette(palette);
+}
+
+void TForm1::setColour(TColor colour)
+{
+    m_colour = colour;
+    applyPalette();
+}
+
+void TForm1::setFontColour(TColor colour)
+{
+    m_fontColour = colour;
+    applyPalette();
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    // System colours follow the desktop's palette as it changes.
+    if (event->type() == QEvent::ApplicationPaletteChange) {
+        applyPalette();
+        update();
+    }
+    QWidget::changeEvent(event);
+}

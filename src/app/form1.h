@@ -1,0 +1,193 @@
+#pragma once
+
+#include "platform/services.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class BevelPanel;
+class EditBox;
+class IniFile;
+class PaintedFrame;
+class PaintedItem;
+class PaintedLabel;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QSystemTrayIcon;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class TForm2;
+
+// The main window: the clock with its time and date stacks, the mode panels, and the options
+// pages (alarm, time and date looks, other options). The window holds no model of its own:
+// its controls are its state. The reactions are defined by subsystem:
+//   app/form1.cpp          construction, layout and the wiring of every signal
+//   app/form1_modes.cpp    modes, menu, shortcut keys, help, exit, close, stay on top
+//   display/form1_digits.cpp     time and date refresh, shadow placement, volume switch
+//   display/form1_appearance.cpp fonts and colours
+//   settings/form1_settings.cpp  load, save, show-time read, reset
+//   alarm/form1_alarm.cpp        the alarm page, bell and firing
+//   alarm/form1_tray.cpp         the tray indicator and hidden running
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(const Desktop &desktop, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    void attachHelpWindow(TForm2 *form2);
+    TForm2 *helpWindow() const { return Form2; }
+    const Desktop &desktop() const { return m_desktop; }
+
+    // ---- Frame, modes and menu ----
+    void FormActivate();
+    void FormShow();
+    void FormHide();
+    void Pan1_TimeClick();
+    void Pan1_DateClick();
+    void Pan1_OptionClick();
+    void Pan1_HelpClick();
+    void N5_CloseClick();
+    void CBox_TopClick();
+    void Edit2or3Click(EditBox *edit);
+    void Pan2_ResetMouseDown(BevelPanel *panel);
+    void Pan2_ResetMouseUp(BevelPanel *panel);
+    // The help window reports its own close here.
+    void helpWindowClosed();
+    // Puts the help window and then this window into the top-most order.
+    void putWindowsOnTop(bool topMost);
+    // Asks the event loop to end; tests put their own handler here.
+    void endProgram();
+    void setEndProgramHandler(std::function<void()> handler);
+
+    // ---- Layered digits ----
+    void Timer1Timer();
+    void refreshDate();
+    void Edit2_LongChange();
+    void CBox_VClick();
+
+    // ---- Appearance ----
+    void Pan2_FTClick();
+    void Pan2_FDClick();
+    void Pan2_col_VTClick();
+    void Pan2_col_VDClick();
+    void Pan2_col_ShadeClick();
+    void Pan2_col_FonClick();
+    void Pan2_col_LabelClick();
+    void CBox_FontClick();
+    void CBox_FonClick();
+    void widthStep();
+    TColor colour() const { return m_colour; }
+    void setColour(TColor colour);
+    TColor fontColour() const { return m_fontColour; }
+    void setFontColour(TColor colour);
+
+    // ---- Settings ----
+    void loadSettings();
+    void saveSettings();
+    void readStayOnTop();
+    void Pan2_ResetClick();
+
+    // ---- Alarm ----
+    void TSheet_AlarmShow();
+    void Edit3_HourChange();
+    void Edit3_MinutChange();
+    void CBox_MessageClick();
+    void CBox_OpenFileClick();
+    void SBut_OpenFileClick();
+    void Pan3_AlarmClick();
+    // True when the key was Enter and so was taken.
+    bool Edit3_HourKeyPress(QChar key);
+    void Timer2Timer();
+    void Timer3Timer();
+    bool alarmArmed() const;
+
+    // ---- Tray ----
+    void RxTrayMouseMove();
+    void RxTrayClick();
+    void showTrayIndicator(bool shown);
+    // The armed branch of the close: true when the close was turned into hidden running.
+    bool closeWhileArmed();
+
+    // ---- Controls ----
+    // The clock area: painted, not windows.
+    PaintedFrame *Bevel_Time, *Bevel_Date, *Bevel_Option;
+    PaintedLabel *Lab1_Time_Number, *Lab1_TV1, *Lab1_TV2, *Lab1_TV3, *Lab1_Time_Shade;
+    PaintedLabel *Lab1_Date_Number, *Lab1_DV1, *Lab1_DV2, *Lab1_DV3, *Lab1_Date_Shade;
+    BevelPanel *Pan1_Time, *Pan1_Date, *Pan1_Option, *Pan1_Help;
+    QTabWidget *PageControl1;
+    QWidget *TSheet_Alarm, *TSheet_Option, *TSheet_Other;
+
+    // Page "Будильник".
+    EditBox *Edit3_Hour, *Edit3_Minut, *Edit3_Message, *Edit3_OpenFile;
+    QLabel *Lab3_Hour, *Lab3_Minut;
+    QCheckBox *CBox_Message, *CBox_OpenFile;
+    QToolButton *SBut_OpenFile;
+    BevelPanel *Pan3_Alarm;
+
+    // Page "Время Дата".
+    QGroupBox *GBox_Time, *GBox_Date;
+    QLabel *Label1, *Label2, *Lab2_col_VT, *Lab2_col_VD;
+    BevelPanel *Pan2_FT, *Pan2_FD, *Pan2_col_VT, *Pan2_col_VD;
+    QCheckBox *CBox_Font;
+
+    // Page "Другие".
+    QLabel *Lab2_col_Shade, *Lab2_col_Fon, *Lab2_col_Label, *Lab2_Long;
+    BevelPanel *Pan2_col_Shade, *Pan2_col_Fon, *Pan2_col_Label, *Pan2_Reset;
+    QCheckBox *CBox_Fon, *CBox_V, *CBox_Top, *CBox_Save;
+    EditBox *Edit2_Long;
+
+    // Not visible.
+    QTimer *Timer1, *Timer2, *Timer3;
+    QMenu *PopMenu;
+    QAction *N1_Time, *N2_Date, *N3_Option, *N4_Help, *N5_Close;
+    QSystemTrayIcon *RxTray;
+    std::unique_ptr<IniFile> SettingsFile;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void createClockArea();
+    void createFrame();
+    void createAlarmPage();
+    void createOptionPage();
+    void createOtherPage();
+    void createMenu();
+    void createTimers();
+    void connectReactions();
+    // A reaction run from an event: an error ends it and shows in the error box.
+    void react(const std::function<void()> &reaction);
+    template <typename... Args>
+    auto reaction(void (TForm1::*method)(Args...))
+    {
+        return [this, method](Args... args) { react([=, this] { (this->*method)(args...); }); };
+    }
+    bool handleShortcut(QKeyEvent *event);
+    void modeCommand(int clientWidth, int clientHeight, const std::function<void()> &steps,
+                     BevelPanel *panel, QAction *item);
+    void flipCheck(QAction *item);
+    void scheduleTimeRefresh();
+    void applyPalette();
+    bool FormClose();
+
+    Desktop m_desktop;
+    TForm2 *Form2 = nullptr;
+    TColor m_colour;
+    TColor m_fontColour;
+    std::vector<PaintedItem *> m_paintOrder;
+    std::vector<std::unique_ptr<PaintedItem>> m_paintedItems;
+    bool m_centred = false;
+    bool m_clockStopped = false;
+    std::function<void()> m_endProgram;
+};

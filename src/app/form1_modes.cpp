@@ -1,0 +1,242 @@
+// Display modes, the popup menu and its shortcut keys, help, exit, close and stay on top.
+#include "app/form1.h"
+
+#include "help/form2.h"
+#include "platform/bevel_panel.h"
+#include "platform/edit_box.h"
+#include "platform/window_order.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+const QString ArmedCaption = QStringLiteral("Отключить");
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (handleShortcut(key))
+                return true;
+            if (watched == Edit3_Hour || watched == Edit3_Minut || watched == Edit3_Message
+                || watched == Edit3_OpenFile || watched == CBox_Message || watched == CBox_OpenFile) {
+                const QString typed = key->text();
+                if (typed.size() == 1) {
+                    bool taken = false;
+                    react([&] { taken = Edit3_HourKeyPress(typed.front()); });
+                    if (taken)
+                        return true;
+                }
+            }
+        }
+        break;
+    }
+    case QEvent::ContextMenu: {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this) {
+            PopMenu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        }
+        break;
+    }
+    case QEvent::Show:
+        // Only a real showing of the page, not the desktop restoring a minimised window.
+        if (watched == TSheet_Alarm && !event->spontaneous())
+            react([this] { TSheet_AlarmShow(); });
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TForm1::handleShortcut(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    void (TForm1::*command)() = nullptr;
+    if (modifiers == Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_T: command = &TForm1::Pan1_TimeClick; break;
+        case Qt::Key_D: command = &TForm1::Pan1_DateClick; break;
+        case Qt::Key_O: command = &TForm1::Pan1_OptionClick; break;
+        case Qt::Key_H: command = &TForm1::Pan1_HelpClick; break;
+        default: break;
+        }
+    } else if (modifiers == Qt::NoModifier && event->key() == Qt::Key_Escape) {
+        command = &TForm1::N5_CloseClick;
+    }
+    if (!command)
+        return false;
+    react([this, command] { (this->*command)(); });
+    return true;
+}
+
+void TForm1::flipCheck(QAction *item)
+{
+    const bool checked = !item->isChecked();
+    item->setChecked(checked);
+    if (checked)
+        for (QAction *other : {N1_Time, N2_Date, N3_Option})
+            if (other != item)
+                other->setChecked(false);
+}
+
+void TForm1::modeCommand(int clientWidth, int clientHeight, const std::function<void()> &steps,
+                         BevelPanel *panel, QAction *item)
+{
+    setFixedWidth(clientWidth);
+    setFixedHeight(clientHeight);
+    if (steps)
+        steps();
+    for (BevelPanel *mode : {Pan1_Time, Pan1_Date, Pan1_Option})
+        mode->setOuterBevel(mode == panel ? BevelPanel::Bevel::Lowered : BevelPanel::Bevel::Raised);
+    flipCheck(item);
+}
+
+void TForm1::Pan1_TimeClick()
+{
+    modeCommand(376, 95, nullptr, Pan1_Time, N1_Time);
+}
+
+void TForm1::Pan1_DateClick()
+{
+    modeCommand(376, 193, [this] { refreshDate(); }, Pan1_Date, N2_Date);
+}
+
+void TForm1::Pan1_OptionClick()
+{
+    modeCommand(580, 193, [this] {
+        // Bringing the alarm page to the front shows it, which runs its prefill.
+        PageControl1->setCurrentWidget(TSheet_Alarm);
+        refreshDate();
+    }, Pan1_Option, N3_Option);
+}
+
+void TForm1::Pan1_HelpClick()
+{
+    const bool checked = !N4_Help->isChecked();
+    N4_Help->setChecked(checked);
+    if (Pan1_Help->outerBevel() == BevelPanel::Bevel::Raised) {
+        if (Form2)
+            Form2->showHelp();
+        Pan1_Help->setOuterBevel(BevelPanel::Bevel::Lowered);
+    } else {
+        if (Form2)
+            Form2->close();
+        Pan1_Help->setOuterBevel(BevelPanel::Bevel::Raised);
+    }
+}
+
+void TForm1::helpWindowClosed()
+{
+    Pan1_Help->setOuterBevel(BevelPanel::Bevel::Raised);
+    N4_Help->setChecked(false);
+}
+
+void TForm1::N5_CloseClick()
+{
+    if (isActiveWindow())
+        close();
+    if (Form2 && Form2->isActiveWindow())
+        Form2->close();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    bool goAhead = false;
+    react([&] { goAhead = FormClose(); });
+    event->setAccepted(goAhead);
+    if (goAhead)
+        endProgram();
+}
+
+bool TForm1::FormClose()
+{
+    if (CBox_Save->isChecked())
+        saveSettings();
+    if (Pan3_Alarm->caption() == ArmedCaption)
+        return !closeWhileArmed();
+    return true;
+}
+
+void TForm1::setEndProgramHandler(std::function<void()> handler)
+{
+    m_endProgram = std::move(handler);
+}
+
+void TForm1::endProgram()
+{
+    if (m_endProgram)
+        m_endProgram();
+    else
+        QCoreApplication::quit();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    react([this] { FormShow(); });
+    if (!m_centred) {
+        m_centred = true;
+        WindowOrder::centreOnDesktop(this);
+        // The window manager tells the frame only once the window is mapped: centre again by it.
+        QTimer::singleShot(150, this, [this] { WindowOrder::centreOnDesktop(this); });
+    }
+}
+
+void TForm1::FormShow()
+{
+    readStayOnTop();
+}
+
+void TForm1::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        react([this] { FormHide(); });
+}
+
+void TForm1::FormHide()
+{
+    Timer1->stop();
+    m_clockStopped = true;
+}
+
+void TForm1::CBox_TopClick()
+{
+    putWindowsOnTop(CBox_Top->isChecked());
+}
+
+void TForm1::putWindowsOnTop(bool topMost)
+{
+    if (Form2)
+        WindowOrder::setTopMost(Form2, topMost);
+    WindowOrder::setTopMost(this, topMost);
+}
+
+void TForm1::Edit2or3Click(EditBox *edit)
+{
+    edit->selectAll();
+}
+
+void TForm1::Pan2_ResetMouseDown(BevelPanel *panel)
+{
+    panel->setOuterBevel(BevelPanel::Bevel::Lowered);
+}
+
+void TForm1::Pan2_ResetMouseUp(BevelPanel *panel)
+{
+    panel->setOuterBevel(BevelPanel::Bevel::Raised);
+}

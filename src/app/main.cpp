@@ -1,0 +1,22 @@
+#include "app/form1.h"
+#include "help/form2.h"
+#include "platform/desktop_services.h"
+#include "platform/font_spec.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tavrix"));
+    // Closing the main window while the alarm is armed only hides it; the program ends itself.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Fonts::installSubstitutes();
+
+    DesktopServices services;
+    TForm1 form1(services.desktop);
+    TForm2 form2(&form1);
+    form1.attachHelpWindow(&form2);
+    form1.show();
+    return application.exec();
+}

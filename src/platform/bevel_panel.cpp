@@ -1,0 +1,116 @@
+#include "platform/bevel_panel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+BevelPanel::BevelPanel(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void BevelPanel::setCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    update();
+}
+
+void BevelPanel::setOuterBevel(Bevel bevel)
+{
+    if (bevel == m_outer)
+        return;
+    m_outer = bevel;
+    update();
+}
+
+void BevelPanel::setInnerBevel(Bevel bevel)
+{
+    if (bevel == m_inner)
+        return;
+    m_inner = bevel;
+    update();
+}
+
+void BevelPanel::setColour(TColor colour)
+{
+    if (m_colour == colour)
+        return;
+    m_colour = colour;
+    update();
+}
+
+void BevelPanel::setOwnFont(const FontSpec &font)
+{
+    if (m_font == font)
+        return;
+    m_font = font;
+    update();
+}
+
+void BevelPanel::drawBevel(QPainter &painter, QRect rect, Bevel bevel) const
+{
+    if (bevel == Bevel::None)
+        return;
+    const QColor light = Colours::resolve(Colours::clBtnHighlight);
+    const QColor dark = Colours::resolve(Colours::clBtnShadow);
+    const QColor topLeft = bevel == Bevel::Raised ? light : dark;
+    const QColor bottomRight = bevel == Bevel::Raised ? dark : light;
+    painter.setPen(topLeft);
+    painter.drawLine(rect.topLeft(), rect.topRight());
+    painter.drawLine(rect.topLeft(), rect.bottomLeft());
+    painter.setPen(bottomRight);
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+}
+
+void BevelPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QRect rect = this->rect();
+    if (m_colour)
+        painter.fillRect(rect, Colours::resolve(*m_colour));
+    drawBevel(painter, rect, m_outer);
+    if (m_outer != Bevel::None)
+        rect.adjust(1, 1, -1, -1);
+    drawBevel(painter, rect, m_inner);
+    if (m_inner != Bevel::None)
+        rect.adjust(1, 1, -1, -1);
+
+    if (m_caption.isEmpty())
+        return;
+    QColor textColour;
+    if (m_font) {
+        painter.setFont(m_font->toQFont());
+        textColour = Colours::resolve(m_font->colour);
+    } else {
+        textColour = palette().color(QPalette::WindowText);
+    }
+    if (!isEnabled())
+        textColour = palette().color(QPalette::Disabled, QPalette::WindowText);
+    painter.setPen(textColour);
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, m_caption);
+}
+
+void BevelPanel::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit mouseDown(event->button());
+}
+
+void BevelPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    // The press grabbed the mouse, so the release arrives here even off the panel.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    emit mouseUp(event->button());
+}
+
+void BevelPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange
+        || event->type() == QEvent::FontChange)
+        update();
+    QWidget::changeEvent(event);
+}

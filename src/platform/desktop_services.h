@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/services.h"
+
+#include <memory>
+
+// The real desktop behind the interfaces of services.h.
+
+class SystemClock : public Clock {
+public:
+    QDateTime now() const override;
+};
+
+class DesktopBeeper : public Beeper {
+public:
+    DesktopBeeper();
+    ~DesktopBeeper() override;
+    void beep() override;
+
+private:
+    struct Sound;
+    std::unique_ptr<Sound> m_sound;
+};
+
+class DesktopShell : public Shell {
+public:
+    void openPath(const QString &path) override;
+    void openUrl(const QUrl &url) override;
+};
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    void plain(QWidget *owner, const QString &text) override;
+    void information(QWidget *owner, const QString &caption, const QString &text) override;
+    bool askYesNo(QWidget *owner, const QString &caption, const QString &text) override;
+    void error(QWidget *owner, const QString &text) override;
+};
+
+class QtDialogs : public Dialogs {
+public:
+    std::optional<FontSpec> chooseFont(QWidget *owner, const FontSpec &seed) override;
+    std::optional<TColor> chooseColour(QWidget *owner, TColor seed) override;
+    std::optional<QString> chooseFile(QWidget *owner, const QString &currentPath) override;
+};
+
+// All of the real desktop in one place, for the program entry.
+struct DesktopServices {
+    SystemClock clock;
+    DesktopBeeper beeper;
+    DesktopShell shell;
+    QtMessageBoxes messages;
+    QtDialogs dialogs;
+    Desktop desktop{clock, beeper, shell, messages, dialogs};
+};

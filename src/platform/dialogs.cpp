@@ -1,0 +1,34 @@
+#include "platform/desktop_services.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+
+std::optional<FontSpec> QtDialogs::chooseFont(QWidget *owner, const FontSpec &seed)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, seed.toQFont(), owner, QString(),
+                                            QFontDialog::DontUseNativeDialog);
+    if (!ok)
+        return std::nullopt;
+    FontSpec chosen = FontSpec::fromQFont(font, seed.colour);
+    chosen.charset = seed.charset;
+    return chosen;
+}
+
+std::optional<TColor> QtDialogs::chooseColour(QWidget *owner, TColor seed)
+{
+    const QColor colour = QColorDialog::getColor(Colours::resolve(seed), owner, QString(),
+                                                 QColorDialog::DontUseNativeDialog);
+    if (!colour.isValid())
+        return std::nullopt;
+    return Colours::fromRgb(colour);
+}
+
+std::optional<QString> QtDialogs::chooseFile(QWidget *owner, const QString &currentPath)
+{
+    const QString path = QFileDialog::getOpenFileName(owner, QString(), currentPath);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}

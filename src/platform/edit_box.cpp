@@ -1,0 +1,47 @@
+#include "platform/edit_box.h"
+
+#include <QMouseEvent>
+#include <QValidator>
+
+namespace {
+// Cuts what the user inserts so the text grows no longer than the limit; the text already
+// in the box (which the program may have made longer) is left alone.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(EditBox *box) : QValidator(box), m_box(box) {}
+
+    State validate(QString &input, int &pos) const override
+    {
+        const qsizetype allowed = std::max<qsizetype>(m_box->typingLimit(), m_box->text().size());
+        const qsizetype excess = input.size() - allowed;
+        if (excess > 0) {
+            const qsizetype cut = std::min<qsizetype>(excess, pos);
+            input.remove(pos - cut, cut);
+            pos -= int(cut);
+            if (input.size() > allowed)
+                return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    EditBox *m_box;
+};
+} // namespace
+
+EditBox::EditBox(QWidget *parent) : QLineEdit(parent)
+{
+    setValidator(new TypingLimit(this));
+}
+
+void EditBox::setTypingLimit(int characters)
+{
+    m_limit = characters;
+}
+
+void EditBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+}

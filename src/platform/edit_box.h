@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLineEdit>
+
+// A one-line edit box whose length limit binds typing and pasting only: a text the program
+// writes stays whole, however long. Its change signal (textChanged) comes only when the text
+// really changes, also for writes from code.
+class EditBox : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit EditBox(QWidget *parent = nullptr);
+
+    int typingLimit() const { return m_limit; }
+    void setTypingLimit(int characters);
+
+signals:
+    // A click into the box, after the box has placed its cursor.
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    int m_limit = 32767;
+};

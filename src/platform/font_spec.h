@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/colour.h"
+
+#include <QFont>
+#include <QString>
+
+// A font as the windows hold it: copied whole from control to control.
+struct FontSpec {
+    enum Charset { AnsiCharset = 0, DefaultCharset = 1, RussianCharset = 204 };
+
+    QString name = QStringLiteral("MS Sans Serif");
+    int size = 8; // points
+    TColor colour = Colours::clWindowText;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    int charset = RussianCharset;
+
+    QFont toQFont() const;
+    // Name, size, style and (plain) colour of a font the user picked.
+    static FontSpec fromQFont(const QFont &font, TColor colour);
+
+    bool operator==(const FontSpec &) const = default;
+};
+
+namespace Fonts {
+// Maps the classic Windows face names to installed families that carry Cyrillic.
+void installSubstitutes();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/colour.h"
+#include "platform/font_spec.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+class QWidget;
+
+// The desktop facilities the windows use, each behind a small interface that tests script.
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0; // local date and time, to the millisecond
+};
+
+class Beeper {
+public:
+    virtual ~Beeper() = default;
+    virtual void beep() = 0; // the desktop's default beep; returns at once
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Opens a file with its default program, or starts it when it is a program.
+    virtual void openPath(const QString &path) = 0;
+    // Asks the desktop to open a web or mail address.
+    virtual void openUrl(const QUrl &url) = 0;
+};
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // One OK button, no icon, the application title as caption.
+    virtual void plain(QWidget *owner, const QString &text) = 0;
+    // One OK button and the information icon.
+    virtual void information(QWidget *owner, const QString &caption, const QString &text) = 0;
+    // Yes and No, Yes the default, no icon; true for Yes.
+    virtual bool askYesNo(QWidget *owner, const QString &caption, const QString &text) = 0;
+    // The error icon, the application title as caption.
+    virtual void error(QWidget *owner, const QString &text) = 0;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual std::optional<FontSpec> chooseFont(QWidget *owner, const FontSpec &seed) = 0;
+    virtual std::optional<TColor> chooseColour(QWidget *owner, TColor seed) = 0;
+    virtual std::optional<QString> chooseFile(QWidget *owner, const QString &currentPath) = 0;
+};
+
+// What a window is given to reach the desktop.
+struct Desktop {
+    Clock &clock;
+    Beeper &beeper;
+    Shell &shell;
+    MessageBoxes &messages;
+    Dialogs &dialogs;
+};
+
+namespace App {
+inline const QString Title = QStringLiteral("Tavrix  ver 2.0");
+}

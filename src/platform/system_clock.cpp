@@ -1,0 +1,6 @@
+#include "platform/desktop_services.h"
+
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTime();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace WindowOrder {
+// Puts a top-level window into the top-most order or takes it out, without moving, resizing
+// or activating it. A window not yet created keeps the choice for its first showing.
+void setTopMost(QWidget *window, bool topMost);
+bool isTopMost(const QWidget *window);
+// Centres a top-level window on its screen by its outer (framed) size.
+void centreOnDesktop(QWidget *window);
+} // namespace WindowOrder
