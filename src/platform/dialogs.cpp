@@ -1,7 +1,6 @@
 #include "platform/desktop_services.h"
 
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QFontDialog>
 
 std::optional<FontSpec> QtDialogs::chooseFont(QWidget *owner, const FontSpec &seed)
@@ -23,12 +22,4 @@ std::optional<TColor> QtDialogs::chooseColour(QWidget *owner, TColor seed)
     if (!colour.isValid())
         return std::nullopt;
     return Colours::fromRgb(colour);
-}
-
-std::optional<QString> QtDialogs::chooseFile(QWidget *owner, const QString &currentPath)
-{
-    const QString path = QFileDialog::getOpenFileName(owner, QString(), currentPath);
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
 }
