@@ -12,7 +12,9 @@ public:
 
     State validate(QString &input, int &pos) const override
     {
-        const qsizetype allowed = std::max<qsizetype>(m_box->typingLimit(), m_box->text().size());
+        if (m_box->isProgramWrite())
+            return Acceptable;
+        const qsizetype allowed = std::max<qsizetype>(m_box->typingLimit(), m_box->committedLength());
         const qsizetype excess = input.size() - allowed;
         if (excess > 0) {
             const qsizetype cut = std::min<qsizetype>(excess, pos);
@@ -32,11 +34,20 @@ private:
 EditBox::EditBox(QWidget *parent) : QLineEdit(parent)
 {
     setValidator(new TypingLimit(this));
+    // The validator sees the edited text only: remember how long the text was before it.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { m_committedLength = text.size(); });
 }
 
 void EditBox::setTypingLimit(int characters)
 {
     m_limit = characters;
+}
+
+void EditBox::setText(const QString &text)
+{
+    m_programWrite = true;
+    QLineEdit::setText(text);
+    m_programWrite = false;
 }
 
 void EditBox::mouseReleaseEvent(QMouseEvent *event)

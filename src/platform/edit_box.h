@@ -13,6 +13,10 @@ public:
 
     int typingLimit() const { return m_limit; }
     void setTypingLimit(int characters);
+    qsizetype committedLength() const { return m_committedLength; }
+    // A write by the program: never cut.
+    void setText(const QString &text);
+    bool isProgramWrite() const { return m_programWrite; }
 
 signals:
     // A click into the box, after the box has placed its cursor.
@@ -23,4 +27,6 @@ protected:
 
 private:
     int m_limit = 32767;
+    qsizetype m_committedLength = 0;
+    bool m_programWrite = false;
 };
