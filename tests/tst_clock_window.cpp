@@ -1,0 +1,505 @@
+// The main window as a clock: start-up, the three modes, the menu and its keys, the press
+// look, the layered digits, the shadow placement and the volume switch.
+#include "support/windows_fixture.h"
+
+#include "platform/bevel_panel.h"
+#include "platform/edit_box.h"
+#include "platform/painted_items.h"
+#include "platform/window_order.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QTabWidget>
+#include <QTimer>
+
+using Bevel = BevelPanel::Bevel;
+
+namespace {
+// Counts the paint events a widget receives and the area they cover.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+    QRegion area;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            area += static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+};
+
+QString bevels(const TForm1 &form)
+{
+    QString marks;
+    for (const BevelPanel *panel : {form.Pan1_Time, form.Pan1_Date, form.Pan1_Option})
+        marks += panel->outerBevel() == Bevel::Lowered ? QLatin1Char('L') : QLatin1Char('r');
+    return marks;
+}
+
+QString checks(const TForm1 &form)
+{
+    QString marks;
+    for (const QAction *item : {form.N1_Time, form.N2_Date, form.N3_Option})
+        marks += item->isChecked() ? QLatin1Char('x') : QLatin1Char('.');
+    return marks;
+}
+
+QPoint shadowOffset(const PaintedLabel *shadow, const PaintedLabel *base)
+{
+    return QPoint(shadow->left() - base->left(), shadow->top() - base->top());
+}
+} // namespace
+
+class ClockWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsInTimeModeWithTheTimeShown();
+    void modeCommands_data();
+    void modeCommands();
+    void optionsModeBringsTheAlarmPageToTheFront();
+    void shortcutKeys_data();
+    void shortcutKeys();
+    void ctrlHInAnEditBoxTypesNothing();
+    void keysDoNothingWhileTheHelpWindowIsActive();
+    void escEndsTheProgram();
+    void popupMenuItemsRunTheirCommands();
+    void pressLookAndClickOnlyOverThePanel();
+    void clickSelectsTheWholeNumber();
+    void shadowPlacement_data();
+    void shadowPlacement();
+    void volumeSwitch();
+    void secondTickInTheSameSecondRepaintsNothing();
+    void dateStaysUntilTheNextDateCommand();
+    void clockTicksAtTheTurnOfTheSecondUntilHidden();
+    void stayOnTopMovesBothWindows();
+    void helpCommandShowsAndHidesTheHelpWindow();
+};
+
+void ClockWindowTest::startsInTimeModeWithTheTimeShown()
+{
+    WindowsFixture windows(QTime(9, 5, 7));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+
+    QCOMPARE(form.size(), QSize(376, 95));
+    QCOMPARE(bevels(form), QStringLiteral("Lrr"));
+    QCOMPARE(checks(form), QStringLiteral("..."));
+    QVERIFY(!form.N4_Help->isChecked());
+    QCOMPARE(form.Pan1_Help->outerBevel(), Bevel::Raised);
+    QVERIFY(windows.form2->isHidden());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tavrix  ver 2.0"));
+    QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+
+    // All five labels of the time stack show the time; the date stack keeps its design text.
+    for (const PaintedLabel *label : {form.Lab1_Time_Number, form.Lab1_TV1, form.Lab1_TV2,
+                                      form.Lab1_TV3, form.Lab1_Time_Shade})
+        QCOMPARE(label->text(), QStringLiteral("09:05:07"));
+    QCOMPARE(form.Lab1_Date_Number->text(), QStringLiteral("18.07.02"));
+    QCOMPARE(form.PageControl1->currentWidget(), form.TSheet_Alarm);
+    QCOMPARE(form.focusWidget(), form.Edit3_Hour);
+}
+
+void ClockWindowTest::modeCommands_data()
+{
+    QTest::addColumn<QString>("commands"); // t, d, o
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("bevels");
+    QTest::addColumn<QString>("checks");
+
+    QTest::newRow("date") << "d" << QSize(376, 193) << "rLr" << ".x.";
+    QTest::newRow("date twice removes its mark") << "dd" << QSize(376, 193) << "rLr" << "...";
+    QTest::newRow("date three times brings it back") << "ddd" << QSize(376, 193) << "rLr" << ".x.";
+    QTest::newRow("options") << "o" << QSize(580, 193) << "rrL" << "..x";
+    QTest::newRow("date then options") << "do" << QSize(580, 193) << "rrL" << "..x";
+    QTest::newRow("options then time") << "ot" << QSize(376, 95) << "Lrr" << "x..";
+    QTest::newRow("time after start-up") << "t" << QSize(376, 95) << "Lrr" << "x..";
+    QTest::newRow("unchecking leaves the others") << "odd" << QSize(376, 193) << "rLr" << "...";
+}
+
+void ClockWindowTest::modeCommands()
+{
+    QFETCH(QString, commands);
+    QFETCH(QSize, size);
+    QFETCH(QString, bevels);
+    QFETCH(QString, checks);
+
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    for (QChar command : commands) {
+        if (command == QLatin1Char('t'))
+            form.Pan1_TimeClick();
+        else if (command == QLatin1Char('d'))
+            form.Pan1_DateClick();
+        else
+            form.Pan1_OptionClick();
+    }
+    QCOMPARE(form.size(), size);
+    QCOMPARE(::bevels(form), bevels);
+    QCOMPARE(::checks(form), checks);
+    QCOMPARE(form.maximumSize(), size); // the user cannot resize it
+}
+
+void ClockWindowTest::optionsModeBringsTheAlarmPageToTheFront()
+{
+    WindowsFixture windows(QTime(8, 15, 0));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    form.PageControl1->setCurrentWidget(form.TSheet_Other);
+    form.Pan1_OptionClick();
+    QCOMPARE(form.PageControl1->currentWidget(), form.TSheet_Alarm);
+    // The date refresh comes with the options mode.
+    QCOMPARE(form.Lab1_Date_Number->text(), QStringLiteral("12/13/26"));
+    QCOMPARE(form.Lab1_DV3->text(), QStringLiteral("12/13/26"));
+}
+
+void ClockWindowTest::shortcutKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QSize>("size");
+
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Ctrl+D") << int(Qt::Key_D) << ctrl << QSize(376, 193);
+    QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl << QSize(580, 193);
+    QTest::newRow("Ctrl+Shift+D matches nothing") << int(Qt::Key_D) << int(ctrl | Qt::ShiftModifier) << QSize(376, 95);
+    QTest::newRow("Ctrl+Alt+O matches nothing") << int(Qt::Key_O) << int(ctrl | Qt::AltModifier) << QSize(376, 95);
+    QTest::newRow("plain D matches nothing") << int(Qt::Key_D) << 0 << QSize(376, 95);
+}
+
+void ClockWindowTest::shortcutKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QSize, size);
+
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    // The key goes to the check box on a page cut off by the time mode.
+    QTest::keyClick(form.CBox_Save, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form.size(), size);
+}
+
+void ClockWindowTest::ctrlHInAnEditBoxTypesNothing()
+{
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    form.Pan1_OptionClick();
+    form.PageControl1->setCurrentWidget(form.TSheet_Other);
+    const QString before = form.Edit2_Long->text();
+    QTest::keyClick(form.Edit2_Long, Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(form.Edit2_Long->text(), before);
+    QVERIFY(windows.form2->isVisible());
+    QCOMPARE(form.Pan1_Help->outerBevel(), Bevel::Lowered);
+    QVERIFY(form.N4_Help->isChecked());
+
+    QTest::keyClick(form.Edit2_Long, Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(windows.form2->isHidden());
+    QCOMPARE(form.Pan1_Help->outerBevel(), Bevel::Raised);
+    QVERIFY(!form.N4_Help->isChecked());
+    QCOMPARE(form.Edit2_Long->text(), before);
+}
+
+void ClockWindowTest::keysDoNothingWhileTheHelpWindowIsActive()
+{
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    form.Pan1_HelpClick();
+    QVERIFY(QTest::qWaitForWindowExposed(windows.form2.get()));
+    for (Qt::Key key : {Qt::Key_T, Qt::Key_D, Qt::Key_O, Qt::Key_H})
+        QTest::keyClick(windows.form2.get(), key, Qt::ControlModifier);
+    QTest::keyClick(windows.form2.get(), Qt::Key_Escape);
+    QCOMPARE(form.size(), QSize(376, 95));
+    QCOMPARE(checks(form), QStringLiteral("..."));
+    QVERIFY(windows.form2->isVisible());
+    QCOMPARE(windows.programEnds, 0);
+}
+
+void ClockWindowTest::escEndsTheProgram()
+{
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    form.Pan1_HelpClick(); // an open help window does not keep the program running
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    QTest::keyClick(form.Edit3_Hour, Qt::Key_Escape, Qt::ShiftModifier);
+    QCOMPARE(windows.programEnds, 0);
+    QTest::keyClick(form.Edit3_Hour, Qt::Key_Escape);
+    QCOMPARE(windows.programEnds, 1);
+}
+
+void ClockWindowTest::popupMenuItemsRunTheirCommands()
+{
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    form.N2_Date->trigger();
+    QCOMPARE(form.size(), QSize(376, 193));
+    QCOMPARE(checks(form), QStringLiteral(".x."));
+    form.N2_Date->trigger();
+    QCOMPARE(checks(form), QStringLiteral("..."));
+    form.N3_Option->trigger();
+    QCOMPARE(checks(form), QStringLiteral("..x"));
+    QCOMPARE(form.size(), QSize(580, 193));
+    form.N4_Help->trigger();
+    QVERIFY(form.N4_Help->isChecked());
+    QVERIFY(windows.form2->isVisible());
+    form.N4_Help->trigger();
+    QVERIFY(!form.N4_Help->isChecked());
+    QVERIFY(windows.form2->isHidden());
+
+    // A right click anywhere in the window brings the menu.
+    QTimer::singleShot(0, &form, [&form] {
+        QVERIFY(form.PopMenu->isVisible());
+        form.PopMenu->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), form.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(form.Edit3_Message, &menuEvent);
+    QTRY_VERIFY(!form.PopMenu->isVisible());
+}
+
+void ClockWindowTest::pressLookAndClickOnlyOverThePanel()
+{
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+
+    // Released outside: no mode change, and the panel stays lowered.
+    QTest::mousePress(form.Pan1_Date, Qt::LeftButton);
+    QCOMPARE(form.Pan1_Date->outerBevel(), Bevel::Lowered);
+    QTest::mouseRelease(form.Pan1_Date, Qt::LeftButton, {}, QPoint(-20, 5));
+    QCOMPARE(form.size(), QSize(376, 95));
+    QCOMPARE(form.Pan1_Date->outerBevel(), Bevel::Lowered);
+
+    QTest::mouseClick(form.Pan1_Date, Qt::LeftButton);
+    QCOMPARE(form.size(), QSize(376, 193));
+    QCOMPARE(bevels(form), QStringLiteral("rLr"));
+
+    // A button panel with a release reaction is raised again, click or not.
+    form.Pan1_OptionClick();
+    QTest::mousePress(form.Pan2_Reset, Qt::LeftButton);
+    QCOMPARE(form.Pan2_Reset->outerBevel(), Bevel::Lowered);
+    QTest::mouseRelease(form.Pan2_Reset, Qt::LeftButton, {}, QPoint(200, 200));
+    QCOMPARE(form.Pan2_Reset->outerBevel(), Bevel::Raised);
+}
+
+void ClockWindowTest::clickSelectsTheWholeNumber()
+{
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    form.Pan1_OptionClick();
+    for (EditBox *edit : {form.Edit3_Hour, form.Edit3_Minut}) {
+        edit->deselect();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, 5));
+        QCOMPARE(edit->selectedText(), edit->text());
+    }
+    form.PageControl1->setCurrentWidget(form.TSheet_Other);
+    form.Edit2_Long->deselect();
+    QTest::mouseClick(form.Edit2_Long, Qt::LeftButton, {}, QPoint(3, 5));
+    QCOMPARE(form.Edit2_Long->selectedText(), QStringLiteral("6"));
+}
+
+void ClockWindowTest::shadowPlacement_data()
+{
+    QTest::addColumn<QString>("action"); // type:, paste:, backspace, home-type:
+    QTest::addColumn<bool>("volumeOff");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("distance");
+
+    QTest::newRow("type 4") << "type:4" << false << "4" << 4;
+    QTest::newRow("type 4 then 3 replaces it") << "type:43" << false << "3" << 3;
+    QTest::newRow("backspace empties: 9") << "backspace" << false << "9" << 9;
+    QTest::newRow("lone minus: 9") << "type:-" << false << "9" << 9;
+    QTest::newRow("minus in front of 5") << "home-type:-" << false << "-5" << -5;
+    QTest::newRow("paste 15: 9") << "paste:15" << false << "9" << 9;
+    QTest::newRow("paste -3 stays") << "paste:-3" << false << "-3" << -3;
+    QTest::newRow("paste blank first stays") << "paste: 7" << false << " 7" << 7;
+    QTest::newRow("paste blank last: 9") << "paste:7 " << false << "9" << 9;
+    QTest::newRow("volume off, type 0") << "type:0" << true << "0" << 0;
+    QTest::newRow("volume off, paste -3") << "paste:-3" << true << "-3" << -3;
+    QTest::newRow("paste hex 0x2") << "paste:$2" << false << "$2" << 2;
+}
+
+void ClockWindowTest::shadowPlacement()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, volumeOff);
+    QFETCH(QString, text);
+    QFETCH(int, distance);
+
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    form.Pan1_OptionClick();
+    form.PageControl1->setCurrentWidget(form.TSheet_Other);
+    form.CBox_V->setChecked(volumeOff);
+    if (action == QLatin1String("home-type:-"))
+        form.Edit2_Long->setText(QStringLiteral("5"));
+    form.Edit2_Long->setFocus();
+    form.Edit2_Long->selectAll();
+
+    if (action.startsWith(QLatin1String("type:"))) {
+        QTest::keyClicks(form.Edit2_Long, action.mid(5));
+    } else if (action.startsWith(QLatin1String("home-type:"))) {
+        QTest::keyClick(form.Edit2_Long, Qt::Key_Home);
+        QTest::keyClicks(form.Edit2_Long, action.mid(10));
+    } else if (action.startsWith(QLatin1String("paste:"))) {
+        QApplication::clipboard()->setText(action.mid(6));
+        form.Edit2_Long->paste();
+    } else if (action == QLatin1String("backspace")) {
+        QTest::keyClick(form.Edit2_Long, Qt::Key_Backspace);
+    }
+
+    QCOMPARE(form.Edit2_Long->text(), text);
+    QCOMPARE(form.Edit2_Long->selectedText(), text); // the next key replaces it
+    const PaintedLabel *timeBase = volumeOff ? form.Lab1_Time_Number : form.Lab1_TV3;
+    const PaintedLabel *dateBase = volumeOff ? form.Lab1_Date_Number : form.Lab1_DV3;
+    QCOMPARE(shadowOffset(form.Lab1_Time_Shade, timeBase), QPoint(distance, distance));
+    QCOMPARE(shadowOffset(form.Lab1_Date_Shade, dateBase), QPoint(distance, distance));
+}
+
+void ClockWindowTest::volumeSwitch()
+{
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    form.Pan1_OptionClick();
+    form.CBox_VClick();
+    QCOMPARE(form.Lab1_Time_Shade->geometry().topLeft(), QPoint(17, 17));
+    QCOMPARE(form.Lab1_Date_Shade->geometry().topLeft(), QPoint(19, 113));
+    const bool dateSwatchEnabled = form.Pan2_col_VD->isEnabled();
+    const bool dateLabelEnabled = form.Lab2_col_VD->isEnabled();
+
+    form.CBox_V->setChecked(true);
+    QCOMPARE(form.Lab1_Time_Shade->geometry().topLeft(), QPoint(14, 14));
+    QCOMPARE(form.Lab1_Date_Shade->geometry().topLeft(), QPoint(16, 110));
+    for (const PaintedLabel *layer : {form.Lab1_TV1, form.Lab1_TV2, form.Lab1_TV3, form.Lab1_DV1,
+                                      form.Lab1_DV2, form.Lab1_DV3})
+        QVERIFY(!layer->isVisible());
+    QVERIFY(form.Pan2_col_VT->isHidden());
+    QVERIFY(!form.Lab2_col_VT->isEnabled());
+    QCOMPARE(form.Pan2_col_VD->isEnabled(), dateSwatchEnabled);
+    QCOMPARE(form.Lab2_col_VD->isEnabled(), dateLabelEnabled);
+
+    form.CBox_V->setChecked(false);
+    QCOMPARE(form.Lab1_Time_Shade->geometry().topLeft(), QPoint(17, 17));
+    QVERIFY(form.Lab1_DV2->isVisible());
+    QVERIFY(!form.Pan2_col_VT->isHidden());
+    QVERIFY(form.Lab2_col_VT->isEnabled());
+}
+
+void ClockWindowTest::secondTickInTheSameSecondRepaintsNothing()
+{
+    WindowsFixture windows(QTime(10, 0, 0, 100));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    form.Timer1->stop();
+    QCoreApplication::processEvents();
+
+    PaintCounter counter(&form);
+    windows.fake.clock.set(QTime(10, 0, 0, 900));
+    form.Timer1Timer();
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.paints, 0);
+
+    // A new second repaints the time stack's boxes only.
+    windows.fake.clock.set(QTime(10, 0, 1, 5));
+    form.Timer1Timer();
+    QTRY_VERIFY(counter.paints > 0);
+    QCOMPARE(form.Lab1_Time_Number->text(), QStringLiteral("10:00:01"));
+    QRect timeStack;
+    for (const PaintedLabel *label : {form.Lab1_Time_Number, form.Lab1_TV1, form.Lab1_TV2,
+                                      form.Lab1_TV3, form.Lab1_Time_Shade})
+        timeStack |= label->geometry();
+    QVERIFY(timeStack.contains(counter.area.boundingRect()));
+}
+
+void ClockWindowTest::dateStaysUntilTheNextDateCommand()
+{
+    WindowsFixture windows(QTime(23, 59, 59));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    form.Pan1_DateClick();
+    QCOMPARE(form.Lab1_Date_Number->text(), QStringLiteral("12/13/26"));
+
+    windows.fake.clock.advance(2000);
+    form.Timer1Timer();
+    QCOMPARE(form.Lab1_Time_Number->text(), QStringLiteral("00:00:01"));
+    QCOMPARE(form.Lab1_Date_Number->text(), QStringLiteral("12/13/26"));
+
+    form.Pan1_DateClick();
+    for (const PaintedLabel *label : {form.Lab1_Date_Number, form.Lab1_DV1, form.Lab1_DV2,
+                                      form.Lab1_DV3, form.Lab1_Date_Shade})
+        QCOMPARE(label->text(), QStringLiteral("12/14/26"));
+}
+
+void ClockWindowTest::clockTicksAtTheTurnOfTheSecondUntilHidden()
+{
+    WindowsFixture windows(QTime(12, 0, 0, 300));
+    TForm1 &form = *windows.form1;
+    QVERIFY(form.Timer1->isActive());
+    // The next refresh comes a few milliseconds after the turn of the second.
+    QVERIFY(form.Timer1->interval() > 690 && form.Timer1->interval() <= 710);
+    QVERIFY(windows.show());
+    form.hide();
+    QVERIFY(!form.Timer1->isActive());
+}
+
+void ClockWindowTest::stayOnTopMovesBothWindows()
+{
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    QVERIFY(WindowOrder::isTopMost(windows.form2.get()));
+    const QPoint position = form.pos();
+
+    form.CBox_Top->setChecked(false);
+    QVERIFY(!WindowOrder::isTopMost(&form));
+    QVERIFY(!WindowOrder::isTopMost(windows.form2.get()));
+    QVERIFY(form.isVisible());
+    QVERIFY(windows.form2->isHidden()); // set, not shown
+
+    form.CBox_Top->setChecked(true);
+    QVERIFY(WindowOrder::isTopMost(&form));
+    QVERIFY(WindowOrder::isTopMost(windows.form2.get()));
+    QCOMPARE(form.pos(), position);
+}
+
+void ClockWindowTest::helpCommandShowsAndHidesTheHelpWindow()
+{
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    QTest::mouseClick(form.Pan1_Help, Qt::LeftButton);
+    QVERIFY(windows.form2->isVisible());
+    QCOMPARE(form.Pan1_Help->outerBevel(), Bevel::Lowered);
+
+    // The help window's own close keeps the panel and the menu item in step.
+    windows.form2->close();
+    QVERIFY(windows.form2->isHidden());
+    QCOMPARE(form.Pan1_Help->outerBevel(), Bevel::Raised);
+    QVERIFY(!form.N4_Help->isChecked());
+
+    QTest::mouseClick(form.Pan1_Help, Qt::LeftButton);
+    QVERIFY(windows.form2->isVisible());
+    QVERIFY(form.N4_Help->isChecked());
+}
+
+QTEST_MAIN(ClockWindowTest)
+#include "tst_clock_window.moc"
