@@ -1,29 +1,178 @@
 // The settings file: load at creation, show-time read, save at close, reset.
 #include "app/form1.h"
 
+#include "platform/bevel_panel.h"
+#include "platform/colour_text.h"
+#include "platform/edit_box.h"
 #include "platform/ini_file.h"
+#include "platform/integer_rule.h"
+#include "platform/painted_items.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+
+namespace {
+const QString SettingsPath = QStringLiteral("./Tavrix2_0.ini");
+// The name the user knows the file by, in the spelling of the program's Windows ancestor.
+const QString SettingsShownName = QStringLiteral(".\\Tavrix2_0.ini");
+const QString SettingsFileName = QStringLiteral("Tavrix2_0.ini");
+const QString Section = QStringLiteral("Option");
+// Longer font names are cut when they are set into a font.
+constexpr int MaxFontNameLength = 31;
+
+TColor readColour(const IniFile &file, const QString &key, const QString &defaultText)
+{
+    return ColourText::StringToColor(file.ReadString(Section, key, defaultText));
+}
+
+TColor swatchColour(const BevelPanel *swatch)
+{
+    return swatch->colour().value_or(Colours::clNone);
+}
+
+// One stack's font and volume colour, from the keys of prefix ("FontTime", "FontDate").
+void loadStackFont(const IniFile &file, const QString &prefix, BevelPanel *panel,
+                   PaintedLabel *number, PaintedLabel *shade,
+                   std::initializer_list<PaintedLabel *> layers, BevelPanel *volumeSwatch,
+                   const QString &volumeKey, const BevelPanel *shadeSwatch)
+{
+    FontSpec font = panel->ownFont().value_or(FontSpec{});
+    const QString name = file.ReadString(Section, prefix + QLatin1String("_name"),
+                                         QStringLiteral("Times New Roman"));
+    // An empty name leaves the font's name as it was.
+    if (!name.isEmpty())
+        font.name = name.left(MaxFontNameLength);
+    panel->setOwnFont(font);
+    panel->setCaption(font.name);
+
+    font.colour = readColour(file, prefix + QLatin1String("_col"), QStringLiteral("clRed"));
+    panel->setOwnFont(font);
+
+    font.bold = file.ReadBool(Section, prefix + QLatin1String("_fsBold"), true);
+    font.italic = file.ReadBool(Section, prefix + QLatin1String("_fsItalic"), false);
+    font.underline = file.ReadBool(Section, prefix + QLatin1String("_fsUnderline"), false);
+    font.strikeOut = file.ReadBool(Section, prefix + QLatin1String("_fsStrikeout"), false);
+    panel->setOwnFont(font);
+
+    number->setFont(font);
+    number->setFontSize(file.ReadInteger(Section, prefix + QLatin1String("_size"), 50));
+    shade->setFont(number->font());
+    for (PaintedLabel *layer : layers)
+        layer->setFont(number->font());
+    shade->setFontColour(swatchColour(shadeSwatch));
+
+    volumeSwatch->setColour(readColour(file, volumeKey, QStringLiteral("clMaroon")));
+    for (PaintedLabel *layer : layers)
+        layer->setFontColour(swatchColour(volumeSwatch));
+}
+} // namespace
 
 void TForm1::FormActivate()
 {
+    Pan1_TimeClick();
+    Timer1Timer();
     loadSettings();
+    Pan1_TimeClick();
 }
 
 void TForm1::loadSettings()
 {
-    Pan1_TimeClick();
-    Timer1Timer();
-    // The stored settings are read into the controls here.
-    Pan1_TimeClick();
+    SettingsFile = std::make_unique<IniFile>(SettingsPath, SettingsShownName);
+    const IniFile &file = *SettingsFile;
+
+    CBox_Message->setChecked(true);
+    CBox_OpenFile->setChecked(false);
+    Edit3_Message->setText(file.ReadString(Section, QStringLiteral("Message"),
+                                           QStringLiteral("Время истекло !")));
+    Edit3_OpenFile->setText(file.ReadString(Section, QStringLiteral("OpenFile"), QStringLiteral("C:\\")));
+
+    loadStackFont(file, QStringLiteral("FontTime"), Pan2_FT, Lab1_Time_Number, Lab1_Time_Shade,
+                  {Lab1_TV1, Lab1_TV2, Lab1_TV3}, Pan2_col_VT, QStringLiteral("col_VT"), Pan2_col_Shade);
+    loadStackFont(file, QStringLiteral("FontDate"), Pan2_FD, Lab1_Date_Number, Lab1_Date_Shade,
+                  {Lab1_DV1, Lab1_DV2, Lab1_DV3}, Pan2_col_VD, QStringLiteral("col_VD"), Pan2_col_Shade);
+
+    CBox_Font->setChecked(file.ReadBool(Section, QStringLiteral("CBox_Font"), true));
+
+    Pan2_col_Shade->setColour(readColour(file, QStringLiteral("col_Shade"), QStringLiteral("clGray")));
+    Lab1_Date_Shade->setFontColour(swatchColour(Pan2_col_Shade));
+    Lab1_Time_Shade->setFontColour(swatchColour(Pan2_col_Shade));
+
+    // The window takes the stored background even while "Windows" stays checked.
+    Pan2_col_Fon->setColour(readColour(file, QStringLiteral("col_Fon"), QStringLiteral("clBtnFace")));
+    setColour(swatchColour(Pan2_col_Fon));
+    CBox_Fon->setChecked(file.ReadBool(Section, QStringLiteral("CBox_Fon"), true));
+
+    Pan2_col_Label->setColour(readColour(file, QStringLiteral("col_Label"), QStringLiteral("clNavy")));
+    setFontColour(swatchColour(Pan2_col_Label));
+
+    Edit2_Long->setText(QString::number(file.ReadInteger(Section, QStringLiteral("Long"), 6)));
+    Lab1_Time_Shade->setLeft(IntegerRule::toInt(Edit2_Long->text()) + Lab1_TV3->left());
+    Lab1_Time_Shade->setTop(IntegerRule::toInt(Edit2_Long->text()) + Lab1_TV3->top());
+    Lab1_Date_Shade->setLeft(IntegerRule::toInt(Edit2_Long->text()) + Lab1_DV3->left());
+    Lab1_Date_Shade->setTop(IntegerRule::toInt(Edit2_Long->text()) + Lab1_DV3->top());
+
+    CBox_V->setChecked(file.ReadBool(Section, QStringLiteral("CBox_V"), false));
+    // Once more even when the state did not change, so the shadows stand on their final base.
+    CBox_VClick();
+    CBox_Save->setChecked(file.ReadBool(Section, QStringLiteral("CBox_Save"), false));
 }
 
 void TForm1::saveSettings()
 {
+    SettingsFile = std::make_unique<IniFile>(SettingsPath, SettingsShownName);
+    IniFile &file = *SettingsFile;
+    const FontSpec timeFont = Pan2_FT->ownFont().value_or(FontSpec{});
+    const FontSpec dateFont = Pan2_FD->ownFont().value_or(FontSpec{});
+    auto writeColour = [&file](const QString &key, TColor colour) {
+        file.WriteString(Section, key, ColourText::ColorToString(colour));
+    };
+
+    // All keys reach the file together: a failed save leaves the old file whole.
+    file.beginUpdate();
+    file.WriteString(Section, QStringLiteral("Message"), Edit3_Message->text());
+    file.WriteString(Section, QStringLiteral("OpenFile"), Edit3_OpenFile->text());
+    file.WriteString(Section, QStringLiteral("FontTime_name"), timeFont.name);
+    file.WriteInteger(Section, QStringLiteral("FontTime_size"), Lab1_Time_Number->font().size);
+    writeColour(QStringLiteral("FontTime_col"), timeFont.colour);
+    file.WriteBool(Section, QStringLiteral("FontTime_fsBold"), timeFont.bold);
+    file.WriteBool(Section, QStringLiteral("FontTime_fsItalic"), timeFont.italic);
+    file.WriteBool(Section, QStringLiteral("FontTime_fsUnderline"), timeFont.underline);
+    file.WriteBool(Section, QStringLiteral("FontTime_fsStrikeout"), timeFont.strikeOut);
+    writeColour(QStringLiteral("col_VT"), swatchColour(Pan2_col_VT));
+    file.WriteString(Section, QStringLiteral("FontDate_name"), dateFont.name);
+    file.WriteInteger(Section, QStringLiteral("FontDate_size"), Lab1_Date_Number->font().size);
+    writeColour(QStringLiteral("FontDate_col"), dateFont.colour);
+    file.WriteBool(Section, QStringLiteral("FontDate_fsBold"), dateFont.bold);
+    file.WriteBool(Section, QStringLiteral("FontDate_fsItalic"), dateFont.italic);
+    file.WriteBool(Section, QStringLiteral("FontDate_fsUnderline"), dateFont.underline);
+    file.WriteBool(Section, QStringLiteral("FontDate_fsStrikeout"), dateFont.strikeOut);
+    writeColour(QStringLiteral("col_VD"), swatchColour(Pan2_col_VD));
+    file.WriteBool(Section, QStringLiteral("CBox_Font"), CBox_Font->isChecked());
+    writeColour(QStringLiteral("col_Shade"), swatchColour(Pan2_col_Shade));
+    writeColour(QStringLiteral("col_Fon"), swatchColour(Pan2_col_Fon));
+    writeColour(QStringLiteral("col_Label"), swatchColour(Pan2_col_Label));
+    file.WriteInteger(Section, QStringLiteral("Long"), IntegerRule::toInt(Edit2_Long->text()));
+    file.WriteBool(Section, QStringLiteral("CBox_Fon"), CBox_Fon->isChecked());
+    file.WriteBool(Section, QStringLiteral("CBox_V"), CBox_V->isChecked());
+    file.WriteBool(Section, QStringLiteral("CBox_Top"), CBox_Top->isChecked());
+    file.WriteBool(Section, QStringLiteral("CBox_Save"), CBox_Save->isChecked());
+    file.endUpdate();
 }
 
 void TForm1::readStayOnTop()
 {
+    if (!SettingsFile)
+        SettingsFile = std::make_unique<IniFile>(SettingsPath, SettingsShownName);
+    // This read only ever unchecks the box.
+    if (!SettingsFile->ReadBool(Section, QStringLiteral("CBox_Top"), true))
+        CBox_Top->setChecked(false);
 }
 
 void TForm1::Pan2_ResetClick()
 {
+    // A failed delete is not reported: the load then reads the file that is still there.
+    IniFile::deleteFile(SettingsFileName);
+    FormActivate();
+    Pan1_OptionClick();
+    PageControl1->setCurrentWidget(TSheet_Other);
 }

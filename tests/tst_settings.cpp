@@ -1,0 +1,630 @@
+// The settings file on the real window: the load at creation, the show-time read, the save at
+// close and the reset, each against the bytes of the file.
+#include "platform/bevel_panel.h"
+#include "platform/edit_box.h"
+#include "platform/painted_items.h"
+#include "platform/text_codec.h"
+#include "platform/window_order.h"
+#include "support/windows_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+namespace {
+const QString DefaultMessage = QStringLiteral("Время истекло !");
+using Keys = QList<std::pair<QString, QString>>;
+
+QByteArray lines(const QStringList &text, const char *end = "\n")
+{
+    QByteArray bytes;
+    for (const QString &line : text)
+        bytes += line.toUtf8() + end;
+    return bytes;
+}
+
+// A UTF-8 settings file with the given keys in the section "Option".
+QByteArray settingsFile(const Keys &keys)
+{
+    QStringList text{QStringLiteral("[Option]")};
+    for (const auto &[key, value] : keys)
+        text << key + QLatin1Char('=') + value;
+    return lines(text);
+}
+
+// What a save writes with every control at its design value (and "Сохранять при выходе" on).
+const QStringList DefaultLines{
+    QStringLiteral("[Option]"),
+    QStringLiteral("Message=Время истекло !"),
+    QStringLiteral("OpenFile=C:\\"),
+    QStringLiteral("FontTime_name=Times New Roman"),
+    QStringLiteral("FontTime_size=50"),
+    QStringLiteral("FontTime_col=clRed"),
+    QStringLiteral("FontTime_fsBold=1"),
+    QStringLiteral("FontTime_fsItalic=0"),
+    QStringLiteral("FontTime_fsUnderline=0"),
+    QStringLiteral("FontTime_fsStrikeout=0"),
+    QStringLiteral("col_VT=clMaroon"),
+    QStringLiteral("FontDate_name=Times New Roman"),
+    QStringLiteral("FontDate_size=50"),
+    QStringLiteral("FontDate_col=clRed"),
+    QStringLiteral("FontDate_fsBold=1"),
+    QStringLiteral("FontDate_fsItalic=0"),
+    QStringLiteral("FontDate_fsUnderline=0"),
+    QStringLiteral("FontDate_fsStrikeout=0"),
+    QStringLiteral("col_VD=clMaroon"),
+    QStringLiteral("CBox_Font=1"),
+    QStringLiteral("col_Shade=clGray"),
+    QStringLiteral("col_Fon=clBtnFace"),
+    QStringLiteral("col_Label=clNavy"),
+    QStringLiteral("Long=6"),
+    QStringLiteral("CBox_Fon=1"),
+    QStringLiteral("CBox_V=0"),
+    QStringLiteral("CBox_Top=1"),
+    QStringLiteral("CBox_Save=1"),
+};
+
+// A file as the program's Windows ancestor left it: Windows-1251, CRLF, every key set.
+const QStringList AncestorLines{
+    QStringLiteral("[Option]"),
+    QStringLiteral("Message=Пора на обед"),
+    QStringLiteral("OpenFile=D:\\Музыка\\гимн.mp3"),
+    QStringLiteral("FontTime_name=Arial"),
+    QStringLiteral("FontTime_size=40"),
+    QStringLiteral("FontTime_col=clBlue"),
+    QStringLiteral("FontTime_fsBold=0"),
+    QStringLiteral("FontTime_fsItalic=1"),
+    QStringLiteral("FontTime_fsUnderline=1"),
+    QStringLiteral("FontTime_fsStrikeout=1"),
+    QStringLiteral("col_VT=clGreen"),
+    QStringLiteral("FontDate_name=Courier New"),
+    QStringLiteral("FontDate_size=30"),
+    QStringLiteral("FontDate_col=clYellow"),
+    QStringLiteral("FontDate_fsBold=1"),
+    QStringLiteral("FontDate_fsItalic=0"),
+    QStringLiteral("FontDate_fsUnderline=0"),
+    QStringLiteral("FontDate_fsStrikeout=1"),
+    QStringLiteral("col_VD=clPurple"),
+    QStringLiteral("CBox_Font=1"),
+    QStringLiteral("col_Shade=clTeal"),
+    QStringLiteral("col_Fon=$00C08040"),
+    QStringLiteral("col_Label=clGreen"),
+    QStringLiteral("Long=4"),
+    QStringLiteral("CBox_Fon=1"),
+    QStringLiteral("CBox_V=1"),
+    QStringLiteral("CBox_Top=0"),
+    QStringLiteral("CBox_Save=1"),
+};
+
+QByteArray ancestorFile()
+{
+    return *TextCodec::toWindows1251(AncestorLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// The lines of the settings file the fixture's window reads and writes.
+QStringList fileLines(const WindowsFixture &w)
+{
+    QString text = QString::fromUtf8(readAll(w.settingsPath()));
+    text.chop(1);
+    return text.split(QLatin1Char('\n'));
+}
+
+QString fileValue(const WindowsFixture &w, const QString &key)
+{
+    for (const QString &line : fileLines(w))
+        if (line.startsWith(key + QLatin1Char('=')))
+            return line.mid(key.size() + 1);
+    return QStringLiteral("<missing>");
+}
+
+FontSpec panelFont(const BevelPanel *panel)
+{
+    return panel->ownFont().value_or(FontSpec{});
+}
+
+QPoint at(const PaintedLabel *label)
+{
+    return QPoint(label->left(), label->top());
+}
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartWithoutFile();
+    void saveFromDefaultsWritesAllKeysInOrder();
+    void uncheckedSaveLeavesFileAlone();
+    void ancestorFileLoadsAndSavesUnchanged();
+    void colourSpellings_data();
+    void colourSpellings();
+    void unnamedColour();
+    void badColourStopsLoad_data();
+    void badColourStopsLoad();
+    void shadowDistance_data();
+    void shadowDistance();
+    void volumeSwitch_data();
+    void volumeSwitch();
+    void fontLimits();
+    void systemBackground_data();
+    void systemBackground();
+    void dateLinkOff();
+    void otherLetterCase();
+    void longMessageIsCut();
+    void showTimeRead_data();
+    void showTimeRead();
+    void showTimeReadNeverChecks();
+    void reset();
+    void readOnlyFileKeepsWindowOpen();
+};
+
+void TestSettings::firstStartWithoutFile()
+{
+    WindowsFixture w;
+    QVERIFY(w.fake.messages.shown.isEmpty());
+    QCOMPARE(w.form1->Edit3_Message->text(), DefaultMessage);
+    // The only visible change from the design: the file path's default.
+    QCOMPARE(w.form1->Edit3_OpenFile->text(), QStringLiteral("C:\\"));
+    QVERIFY(w.form1->CBox_Message->isChecked());
+    QVERIFY(!w.form1->CBox_OpenFile->isChecked());
+    QVERIFY(!w.form1->CBox_Save->isChecked());
+    QVERIFY(w.form1->CBox_Top->isChecked());
+    QCOMPARE(w.form1->Edit2_Long->text(), QStringLiteral("6"));
+    QCOMPARE(at(w.form1->Lab1_Time_Shade), QPoint(17, 17));
+    QCOMPARE(at(w.form1->Lab1_Date_Shade), QPoint(19, 113));
+    QCOMPARE(w.form1->Lab1_Time_Shade->font().colour, Colours::clGray);
+    QCOMPARE(w.form1->Lab1_TV2->font().colour, Colours::clMaroon);
+    QCOMPARE(w.form1->colour(), Colours::clBtnFace);
+    QCOMPARE(w.form1->fontColour(), Colours::clNavy);
+    // The time-mode command ran twice: time mode, and no mode item checked.
+    QCOMPARE(w.form1->width(), 376);
+    QVERIFY(!w.form1->N1_Time->isChecked());
+
+    QVERIFY(w.show());
+    w.form1->close();
+    QCOMPARE(w.programEnds, 1);
+    QVERIFY(!QFileInfo::exists(w.settingsPath()));
+}
+
+void TestSettings::saveFromDefaultsWritesAllKeysInOrder()
+{
+    WindowsFixture w;
+    QVERIFY(w.show());
+    w.form1->CBox_Save->setChecked(true);
+    w.form1->close();
+    QCOMPARE(w.programEnds, 1);
+    QCOMPARE(readAll(w.settingsPath()), lines(DefaultLines));
+    QVERIFY(w.fake.messages.shown.isEmpty());
+}
+
+void TestSettings::uncheckedSaveLeavesFileAlone()
+{
+    const QByteArray file = settingsFile({{"Long", "3"}, {"CBox_Save", "1"}});
+    WindowsFixture w(QTime(14, 0), file);
+    QVERIFY(w.form1->CBox_Save->isChecked());
+    QVERIFY(w.show());
+    w.form1->Edit2_Long->setText(QStringLiteral("5"));
+    w.form1->CBox_Save->setChecked(false);
+    w.form1->close();
+    QCOMPARE(w.programEnds, 1);
+    QCOMPARE(readAll(w.settingsPath()), file);
+}
+
+void TestSettings::ancestorFileLoadsAndSavesUnchanged()
+{
+    WindowsFixture w(QTime(14, 0), ancestorFile());
+    TForm1 &f = *w.form1;
+    QVERIFY(w.fake.messages.shown.isEmpty());
+    QCOMPARE(f.Edit3_Message->text(), QStringLiteral("Пора на обед"));
+    QCOMPARE(f.Edit3_OpenFile->text(), QStringLiteral("D:\\Музыка\\гимн.mp3"));
+
+    // The panel holds name, colour and style at 8 points and shows the name.
+    FontSpec time = panelFont(f.Pan2_FT);
+    QCOMPARE(f.Pan2_FT->caption(), QStringLiteral("Arial"));
+    QCOMPARE(time.name, QStringLiteral("Arial"));
+    QCOMPARE(time.size, 8);
+    QCOMPARE(time.colour, Colours::clBlue);
+    QVERIFY(!time.bold && time.italic && time.underline && time.strikeOut);
+    QCOMPARE(time.charset, int(FontSpec::RussianCharset));
+    // The stack takes the panel's font at the stored size; each layer keeps its colour role.
+    time.size = 40;
+    QCOMPARE(f.Lab1_Time_Number->font(), time);
+    for (PaintedLabel *layer : {f.Lab1_TV1, f.Lab1_TV2, f.Lab1_TV3}) {
+        FontSpec volume = time;
+        volume.colour = Colours::clGreen;
+        QCOMPARE(layer->font(), volume);
+    }
+    FontSpec shade = time;
+    shade.colour = Colours::clTeal;
+    QCOMPARE(f.Lab1_Time_Shade->font(), shade);
+    QCOMPARE(f.Pan2_col_VT->colour(), std::optional(Colours::clGreen));
+
+    // The date link stays on without a change, so the date keeps its own stored look.
+    FontSpec date = panelFont(f.Pan2_FD);
+    QCOMPARE(f.Pan2_FD->caption(), QStringLiteral("Courier New"));
+    QCOMPARE(date.name, QStringLiteral("Courier New"));
+    QCOMPARE(date.colour, Colours::clYellow);
+    QVERIFY(date.bold && !date.italic && !date.underline && date.strikeOut);
+    QCOMPARE(f.Lab1_Date_Number->font().size, 30);
+    QCOMPARE(f.Lab1_Date_Number->font().colour, Colours::clYellow);
+    QCOMPARE(f.Lab1_DV3->font().colour, Colours::clPurple);
+    QCOMPARE(f.Lab1_Date_Shade->font().colour, Colours::clTeal);
+    QCOMPARE(f.Lab1_Date_Shade->font().name, QStringLiteral("Courier New"));
+
+    QCOMPARE(f.colour(), TColor(0x00C08040));
+    QCOMPARE(f.fontColour(), Colours::clGreen);
+    QVERIFY(f.CBox_V->isChecked());
+    QVERIFY(!f.Lab1_TV1->isVisible());
+    // Volume off: the shadows stand on the number labels.
+    QCOMPARE(at(f.Lab1_Time_Shade), QPoint(12, 12));
+    QCOMPARE(at(f.Lab1_Date_Shade), QPoint(14, 108));
+    QVERIFY(f.CBox_Save->isChecked());
+    QVERIFY(f.CBox_Top->isChecked());
+
+    // The show-time read takes the stored "stay on top" off, and the save writes it back.
+    QVERIFY(w.show());
+    QVERIFY(!f.CBox_Top->isChecked());
+    f.close();
+    QCOMPARE(w.programEnds, 1);
+    QCOMPARE(readAll(w.settingsPath()), ancestorFile());
+}
+
+void TestSettings::colourSpellings_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *text : {"clred", "CLRED", "255", "$000000FF", "0xFF", " 255"})
+        QTest::newRow(text) << QString::fromLatin1(text);
+}
+
+void TestSettings::colourSpellings()
+{
+    QFETCH(QString, text);
+    WindowsFixture w(QTime(14, 0), settingsFile({{"col_Shade", text}, {"CBox_Save", "1"}}));
+    QVERIFY(w.fake.messages.shown.isEmpty());
+    QCOMPARE(w.form1->Pan2_col_Shade->colour(), std::optional(Colours::clRed));
+    QCOMPARE(w.form1->Lab1_Time_Shade->font().colour, Colours::clRed);
+    QCOMPARE(w.form1->Lab1_Date_Shade->font().colour, Colours::clRed);
+    w.form1->saveSettings();
+    QCOMPARE(fileValue(w, QStringLiteral("col_Shade")), QStringLiteral("clRed"));
+}
+
+void TestSettings::unnamedColour()
+{
+    WindowsFixture w(QTime(14, 0), settingsFile({{"col_Fon", "$00c08040"}, {"col_Label", "12648576"}}));
+    // "Windows" stays checked, yet the window takes the stored background.
+    QVERIFY(w.form1->CBox_Fon->isChecked());
+    QCOMPARE(w.form1->colour(), TColor(0x00C08040));
+    QCOMPARE(w.form1->fontColour(), TColor(0x00C10080));
+    w.form1->saveSettings();
+    QCOMPARE(fileValue(w, QStringLiteral("col_Fon")), QStringLiteral("$00C08040"));
+    QCOMPARE(fileValue(w, QStringLiteral("col_Label")), QStringLiteral("$00C10080"));
+}
+
+void TestSettings::badColourStopsLoad_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("word") << "bogus" << "'bogus' is not a valid integer value.";
+    QTest::newRow("empty") << "" << "'' is not a valid integer value.";
+}
+
+void TestSettings::badColourStopsLoad()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    WindowsFixture w(QTime(14, 0), settingsFile({{"Message", "Early"},
+                                                 {"FontTime_name", "Arial"},
+                                                 {"FontTime_col", text},
+                                                 {"FontTime_size", "30"},
+                                                 {"col_Shade", "clBlue"},
+                                                 {"Long", "3"},
+                                                 {"CBox_V", "1"},
+                                                 {"CBox_Save", "1"}}));
+    TForm1 &f = *w.form1;
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")), QStringList{error});
+    QCOMPARE(w.fake.messages.shown.first().owner, w.form1.get());
+    // Keys before the bad one are in.
+    QCOMPARE(f.Edit3_Message->text(), QStringLiteral("Early"));
+    QCOMPARE(f.Pan2_FT->caption(), QStringLiteral("Arial"));
+    // The later steps did not run: design values everywhere after it.
+    QCOMPARE(panelFont(f.Pan2_FT).colour, Colours::clRed);
+    QCOMPARE(f.Lab1_Time_Number->font().name, QStringLiteral("Times New Roman"));
+    QCOMPARE(f.Lab1_Time_Number->font().size, 50);
+    QCOMPARE(f.Pan2_col_Shade->colour(), std::optional(Colours::clGray));
+    QCOMPARE(f.Edit2_Long->text(), QStringLiteral("6"));
+    QVERIFY(!f.CBox_V->isChecked());
+    QVERIFY(!f.CBox_Save->isChecked());
+    QCOMPARE(at(f.Lab1_Time_Shade), QPoint(16, 16));
+    QCOMPARE(at(f.Lab1_Date_Shade), QPoint(18, 112));
+    // Nor did the closing time-mode command: the first one's check mark is still there.
+    QVERIFY(f.N1_Time->isChecked());
+    // The start-up goes on.
+    QVERIFY(w.show());
+    QVERIFY(f.isVisible());
+}
+
+void TestSettings::shadowDistance_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QPoint>("timeShade");
+    QTest::addColumn<QPoint>("dateShade");
+    QTest::newRow("15 becomes 9") << "15" << "9" << QPoint(20, 20) << QPoint(22, 116);
+    QTest::newRow("-3 stays") << "-3" << "-3" << QPoint(8, 8) << QPoint(10, 104);
+    QTest::newRow("word gives 6") << "far" << "6" << QPoint(17, 17) << QPoint(19, 113);
+    QTest::newRow("hex") << "$2" << "2" << QPoint(13, 13) << QPoint(15, 109);
+    QTest::newRow("0") << "0" << "0" << QPoint(11, 11) << QPoint(13, 107);
+}
+
+void TestSettings::shadowDistance()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(QPoint, timeShade);
+    QFETCH(QPoint, dateShade);
+    WindowsFixture w(QTime(14, 0), settingsFile({{"Long", stored}}));
+    QCOMPARE(w.form1->Edit2_Long->text(), shown);
+    QCOMPARE(at(w.form1->Lab1_Time_Shade), timeShade);
+    QCOMPARE(at(w.form1->Lab1_Date_Shade), dateShade);
+    w.form1->saveSettings();
+    QCOMPARE(fileValue(w, QStringLiteral("Long")), shown);
+}
+
+void TestSettings::volumeSwitch_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("volumeOff");
+    QTest::newRow("2") << "2" << true;
+    QTest::newRow("0x1") << "0x1" << true;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("word") << "yes" << false;
+}
+
+void TestSettings::volumeSwitch()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, volumeOff);
+    WindowsFixture w(QTime(14, 0), settingsFile({{"CBox_V", stored}}));
+    TForm1 &f = *w.form1;
+    QCOMPARE(f.CBox_V->isChecked(), volumeOff);
+    for (PaintedLabel *layer : {f.Lab1_TV1, f.Lab1_TV2, f.Lab1_TV3, f.Lab1_DV1, f.Lab1_DV2, f.Lab1_DV3})
+        QCOMPARE(layer->isVisible(), !volumeOff);
+    QCOMPARE(at(f.Lab1_Time_Shade), volumeOff ? QPoint(14, 14) : QPoint(17, 17));
+    QCOMPARE(at(f.Lab1_Date_Shade), volumeOff ? QPoint(16, 110) : QPoint(19, 113));
+    f.saveSettings();
+    QCOMPARE(fileValue(w, QStringLiteral("CBox_V")), volumeOff ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TestSettings::fontLimits()
+{
+    const QString longName = QStringLiteral("A Very Long Font Family Name That Goes On");
+    QCOMPARE(longName.size(), 41);
+    WindowsFixture w(QTime(14, 0), settingsFile({{"FontTime_name", longName},
+                                                 {"FontTime_size", "200"},
+                                                 {"FontDate_name", ""},
+                                                 {"FontDate_size", "-5"}}));
+    TForm1 &f = *w.form1;
+    const QString cut = longName.left(31);
+    QCOMPARE(f.Pan2_FT->caption(), cut);
+    QCOMPARE(panelFont(f.Pan2_FT).name, cut);
+    QCOMPARE(panelFont(f.Pan2_FT).size, 8);
+    for (PaintedLabel *label : {f.Lab1_Time_Number, f.Lab1_TV1, f.Lab1_TV2, f.Lab1_TV3, f.Lab1_Time_Shade}) {
+        QCOMPARE(label->font().name, cut);
+        QCOMPARE(label->font().size, 200);
+    }
+    // An empty name keeps the name the font had.
+    QCOMPARE(f.Pan2_FD->caption(), QStringLiteral("Times New Roman"));
+    QCOMPARE(f.Lab1_Date_Number->font().size, -5);
+
+    f.saveSettings();
+    QCOMPARE(fileValue(w, QStringLiteral("FontTime_name")), cut);
+    QCOMPARE(fileValue(w, QStringLiteral("FontTime_size")), QStringLiteral("200"));
+    QCOMPARE(fileValue(w, QStringLiteral("FontDate_name")), QStringLiteral("Times New Roman"));
+    QCOMPARE(fileValue(w, QStringLiteral("FontDate_size")), QStringLiteral("-5"));
+}
+
+void TestSettings::systemBackground_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("systemBackground");
+    QTest::newRow("Windows on") << "1" << true;
+    QTest::newRow("Windows off") << "0" << false;
+}
+
+void TestSettings::systemBackground()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, systemBackground);
+    WindowsFixture w(QTime(14, 0), settingsFile({{"col_Fon", "clYellow"}, {"CBox_Fon", stored}}));
+    TForm1 &f = *w.form1;
+    QVERIFY(w.fake.messages.shown.isEmpty());
+    QCOMPARE(f.CBox_Fon->isChecked(), systemBackground);
+    // Either way the window shows the stored colour.
+    QCOMPARE(f.colour(), Colours::clYellow);
+    QCOMPARE(f.Pan2_col_Fon->colour(), std::optional(Colours::clYellow));
+    QCOMPARE(f.Pan2_col_Fon->isEnabled(), !systemBackground);
+    QCOMPARE(f.Pan2_col_Fon->caption(), systemBackground ? QStringLiteral("X") : QString());
+    // Turning "Windows" off brings the page "Другие" to the front during the load.
+    QCOMPARE(f.PageControl1->currentWidget(), systemBackground ? f.TSheet_Alarm : f.TSheet_Other);
+    QCOMPARE(f.width(), 376);
+    f.saveSettings();
+    QCOMPARE(fileValue(w, QStringLiteral("col_Fon")), QStringLiteral("clYellow"));
+    QCOMPARE(fileValue(w, QStringLiteral("CBox_Fon")), stored);
+}
+
+void TestSettings::dateLinkOff()
+{
+    WindowsFixture w(QTime(14, 0), settingsFile({{"FontTime_name", "Arial"},
+                                                 {"FontDate_name", "Courier New"},
+                                                 {"FontDate_size", "30"},
+                                                 {"col_VD", "clPurple"},
+                                                 {"CBox_Font", "0"}}));
+    TForm1 &f = *w.form1;
+    QVERIFY(!f.CBox_Font->isChecked());
+    // The date's controls become usable, and the date keeps its own stored look.
+    QVERIFY(f.Pan2_FD->isEnabled());
+    QVERIFY(f.Pan2_col_VD->isEnabled());
+    QCOMPARE(f.Pan2_col_VD->caption(), QString());
+    QCOMPARE(f.Pan2_FD->caption(), QStringLiteral("Courier New"));
+    QCOMPARE(f.Lab1_Date_Number->font().name, QStringLiteral("Courier New"));
+    QCOMPARE(f.Lab1_Date_Number->font().size, 30);
+    QCOMPARE(f.Lab1_DV1->font().colour, Colours::clPurple);
+    QCOMPARE(f.Lab1_Time_Number->font().name, QStringLiteral("Arial"));
+    f.saveSettings();
+    QCOMPARE(fileValue(w, QStringLiteral("CBox_Font")), QStringLiteral("0"));
+    QCOMPARE(fileValue(w, QStringLiteral("FontDate_name")), QStringLiteral("Courier New"));
+}
+
+void TestSettings::otherLetterCase()
+{
+    const QByteArray file = lines({QStringLiteral("[OPTION]"), QStringLiteral("long=3"),
+                                   QStringLiteral("MESSAGE=  Подъём  "), QStringLiteral("cbox_save=1")});
+    WindowsFixture w(QTime(14, 0), file);
+    QCOMPARE(w.form1->Edit2_Long->text(), QStringLiteral("3"));
+    QCOMPARE(w.form1->Edit3_Message->text(), QStringLiteral("Подъём"));
+    QVERIFY(w.form1->CBox_Save->isChecked());
+
+    w.form1->saveSettings();
+    const QStringList saved = fileLines(w);
+    // The keys are found and replaced where they stand; the rest join the same section.
+    QCOMPARE(saved.mid(0, 4), (QStringList{QStringLiteral("[OPTION]"), QStringLiteral("long=3"),
+                                           QStringLiteral("MESSAGE=Подъём"), QStringLiteral("cbox_save=1")}));
+    QCOMPARE(saved.size(), 28);
+    QVERIFY(!saved.contains(QStringLiteral("[Option]")));
+    QVERIFY(saved.contains(QStringLiteral("FontTime_name=Times New Roman")));
+}
+
+void TestSettings::longMessageIsCut()
+{
+    const QString message = QString(3000, QChar(u'ж'));
+    WindowsFixture w(QTime(14, 0), settingsFile({{"Message", message}}));
+    QCOMPARE(w.form1->Edit3_Message->text(), message.left(2047));
+}
+
+void TestSettings::showTimeRead_data()
+{
+    QTest::addColumn<QString>("stored"); // null: no key
+    QTest::addColumn<bool>("onTop");
+    QTest::newRow("missing") << QString() << true;
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("word") << "off" << true;
+}
+
+void TestSettings::showTimeRead()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, onTop);
+    WindowsFixture w(QTime(14, 0), settingsFile(stored.isNull() ? Keys{} : Keys{{"CBox_Top", stored}}));
+    // The load leaves the box alone; the showing reads it.
+    QVERIFY(w.form1->CBox_Top->isChecked());
+    QVERIFY(w.show());
+    QCOMPARE(w.form1->CBox_Top->isChecked(), onTop);
+    QCOMPARE(WindowOrder::isTopMost(w.form1.get()), onTop);
+}
+
+void TestSettings::showTimeReadNeverChecks()
+{
+    WindowsFixture w(QTime(14, 0), settingsFile({{"CBox_Top", "1"}}));
+    w.form1->CBox_Top->setChecked(false);
+    QVERIFY(w.show());
+    QVERIFY(!w.form1->CBox_Top->isChecked());
+}
+
+void TestSettings::reset()
+{
+    WindowsFixture w(QTime(14, 0), settingsFile({{"Message", "Hi"},
+                                                 {"OpenFile", "/tmp"},
+                                                 {"col_Shade", "clBlue"},
+                                                 {"col_Label", "clGreen"},
+                                                 {"Long", "3"},
+                                                 {"CBox_V", "1"},
+                                                 {"CBox_Top", "0"},
+                                                 {"CBox_Save", "1"}}));
+    TForm1 &f = *w.form1;
+    QVERIFY(w.show());
+    QVERIFY(!f.CBox_Top->isChecked());
+    f.CBox_OpenFile->setChecked(true);
+    f.CBox_Message->setChecked(false);
+    // An armed alarm, as the alarm page leaves it.
+    f.Pan3_Alarm->setCaption(QStringLiteral("Отключить"));
+    f.Timer2->start();
+    f.Timer3->start();
+
+    f.Pan1_OptionClick();
+    f.PageControl1->setCurrentWidget(f.TSheet_Other);
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTest::mouseClick(f.Pan2_Reset, Qt::LeftButton);
+
+    QVERIFY(w.fake.messages.shown.isEmpty());
+    QVERIFY(!QFileInfo::exists(w.settingsPath()));
+    QCOMPARE(f.Edit3_Message->text(), DefaultMessage);
+    QCOMPARE(f.Edit3_OpenFile->text(), QStringLiteral("C:\\"));
+    QVERIFY(f.CBox_Message->isChecked());
+    QVERIFY(!f.CBox_OpenFile->isChecked());
+    QCOMPARE(f.Pan2_col_Shade->colour(), std::optional(Colours::clGray));
+    QCOMPARE(f.Lab1_Time_Shade->font().colour, Colours::clGray);
+    QCOMPARE(f.fontColour(), Colours::clNavy);
+    QCOMPARE(f.Edit2_Long->text(), QStringLiteral("6"));
+    QVERIFY(!f.CBox_V->isChecked());
+    QVERIFY(f.Lab1_TV1->isVisible());
+    QCOMPARE(at(f.Lab1_Time_Shade), QPoint(17, 17));
+    QVERIFY(!f.CBox_Save->isChecked());
+    // Stay on top and the alarm are not the reset's.
+    QVERIFY(!f.CBox_Top->isChecked());
+    QCOMPARE(f.Pan3_Alarm->caption(), QStringLiteral("Отключить"));
+    QVERIFY(f.Timer2->isActive());
+    QVERIFY(f.Timer3->isActive());
+    // Options mode, with the page "Другие" in front.
+    QCOMPARE(f.width(), 580);
+    QCOMPARE(f.height(), 193);
+    QCOMPARE(f.PageControl1->currentWidget(), f.TSheet_Other);
+    f.Timer2->stop();
+    f.Timer3->stop();
+    f.Pan3_Alarm->setCaption(QStringLiteral("Запуск"));
+
+    // The reset writes nothing; closing with the box unchecked leaves no file.
+    f.close();
+    QVERIFY(!QFileInfo::exists(w.settingsPath()));
+}
+
+void TestSettings::readOnlyFileKeepsWindowOpen()
+{
+    const QByteArray file = settingsFile({{"Long", "3"}, {"CBox_Save", "1"}});
+    WindowsFixture w(QTime(14, 0), file);
+    const QByteArray name = QFile::encodeName(w.settingsPath());
+    QCOMPARE(::chmod(name.constData(), 0444), 0);
+    QVERIFY(w.show());
+    w.form1->Edit2_Long->setText(QStringLiteral("5"));
+
+    w.form1->close();
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
+             QStringList{QStringLiteral("Unable to write to .\\Tavrix2_0.ini.")});
+    QVERIFY(w.form1->isVisible());
+    QCOMPARE(w.programEnds, 0);
+    QCOMPARE(readAll(w.settingsPath()), file);
+
+    // Every close fails alike until the box is unchecked.
+    w.form1->close();
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")).size(), 2);
+    w.form1->CBox_Save->setChecked(false);
+    w.form1->close();
+    QCOMPARE(w.programEnds, 1);
+    QCOMPARE(readAll(w.settingsPath()), file);
+    ::chmod(name.constData(), 0644);
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
