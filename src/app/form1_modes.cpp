@@ -191,8 +191,7 @@ void TForm1::showEvent(QShowEvent *event)
     if (!m_centred) {
         m_centred = true;
         WindowOrder::centreOnDesktop(this);
-        // The window manager tells the frame only once the window is mapped: centre again by it.
-        QTimer::singleShot(150, this, [this] { WindowOrder::centreOnDesktop(this); });
+        WindowOrder::centreWhenFramed(this);
     }
 }
 

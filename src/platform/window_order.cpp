@@ -1,7 +1,9 @@
 #include "platform/window_order.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -20,14 +22,55 @@ bool WindowOrder::isTopMost(const QWidget *window)
     return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-void WindowOrder::centreOnDesktop(QWidget *window)
+
+namespace {
+// The outer rectangle as the window system knows it now (the widget's own record of its
+// frame can stay stale after the window manager adds the frame).
+QRect outerGeometry(const QWidget *window)
+{
+    if (const QWindow *handle = window->windowHandle())
+        return window->geometry().marginsAdded(handle->frameMargins());
+    return window->frameGeometry();
+}
+
+QPoint centredPosition(const QWidget *window)
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
-        return;
+        return window->pos();
     const QRect desktop = screen->geometry();
-    const QRect frame = window->frameGeometry();
-    const int left = desktop.left() + (desktop.width() - frame.width()) / 2;
-    const int top = desktop.top() + (desktop.height() - frame.height()) / 2;
-    window->move(left, top);
+    const QRect frame = outerGeometry(window);
+    return QPoint(desktop.left() + (desktop.width() - frame.width()) / 2,
+                  desktop.top() + (desktop.height() - frame.height()) / 2);
+}
+
+// Checks every 50 ms for about a second; once the frame is known the window is put in the
+// centre and left alone after it has stayed there for three checks in a row.
+void centreOnceFramed(QPointer<QWidget> window, int triesLeft, int settled)
+{
+    if (!window || triesLeft == 0 || settled == 3)
+        return;
+    const QRect outer = outerGeometry(window);
+    if (outer != window->geometry()) {
+        if (outer.topLeft() == centredPosition(window)) {
+            ++settled;
+        } else {
+            settled = 0;
+            window->move(centredPosition(window));
+        }
+    }
+    QTimer::singleShot(50, window, [window, triesLeft, settled] {
+        centreOnceFramed(window, triesLeft - 1, settled);
+    });
+}
+} // namespace
+
+void WindowOrder::centreOnDesktop(QWidget *window)
+{
+    window->move(centredPosition(window));
+}
+
+void WindowOrder::centreWhenFramed(QWidget *window)
+{
+    centreOnceFramed(window, 20, 0);
 }

@@ -9,4 +9,7 @@ void setTopMost(QWidget *window, bool topMost);
 bool isTopMost(const QWidget *window);
 // Centres a top-level window on its screen by its outer (framed) size.
 void centreOnDesktop(QWidget *window);
+// The window manager tells a window's frame only after mapping it: centres the window again
+// by its frame as soon as that is known (within a second of showing).
+void centreWhenFramed(QWidget *window);
 } // namespace WindowOrder
