@@ -3,6 +3,7 @@
 #include "help/form2.h"
 #include "platform/app_error.h"
 #include "platform/bevel_panel.h"
+#include "platform/compact_tab_style.h"
 #include "platform/edit_box.h"
 #include "platform/ini_file.h"
 #include "platform/painted_items.h"
@@ -201,6 +202,9 @@ void TForm1::createFrame()
     PageControl1->addTab(TSheet_Option, QStringLiteral("Время Дата"));
     PageControl1->addTab(TSheet_Other, QStringLiteral("Другие"));
     PageControl1->setCurrentWidget(TSheet_Alarm);
+    auto *tabStyle = new CompactTabStyle;
+    tabStyle->setParent(PageControl1);
+    PageControl1->tabBar()->setStyle(tabStyle);
 }
 
 void TForm1::createAlarmPage()
