@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QStringList>
+#include <QUrl>
 #include <QWidget>
+#include <functional>
 
+class QTextEdit;
+class StaticText;
 class TForm1;
 
 // The help and credits window: created hidden, shown by the main window's help command and
@@ -17,12 +22,37 @@ public:
 
     void FormCreate();
     void WMActivate();
+    void Memo2Enter();
+    void SText_SiteClick();
+    void SText_PostClick();
+    void SText_ProjectClick();
+    void SText_PersonClick();
+
+    // The addresses the links open.
+    static QUrl siteAddress();
+    static QUrl mailAddress();
+    static QUrl projectAddress();
+    static QUrl personAddress();
+    // The help text, one entry a line.
+    static QStringList helpLines();
+
+    // ---- Controls, from the bottom of the stacking order to the top ----
+    QTextEdit *Memo1, *Memo2;
+    StaticText *SText1_PName, *SText_Post, *SText_Project, *SText_Person;
+    StaticText *StaticText5, *StaticText6, *SText_Site;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void createMemos();
+    void createStaticTexts();
+    void layOutHeader();
+    void connectReactions();
+    void react(const std::function<void()> &reaction);
     void FormClose();
 
     TForm1 *Form1;
