@@ -201,6 +201,9 @@ void TForm1::createFrame()
     PageControl1->addTab(TSheet_Alarm, QStringLiteral("Будильник"));
     PageControl1->addTab(TSheet_Option, QStringLiteral("Время Дата"));
     PageControl1->addTab(TSheet_Other, QStringLiteral("Другие"));
+    // The pages show the window's colour rather than the style's own tab frame colour.
+    for (QWidget *page : {TSheet_Alarm, TSheet_Option, TSheet_Other})
+        page->setAutoFillBackground(true);
     PageControl1->setCurrentWidget(TSheet_Alarm);
     auto *tabStyle = new CompactTabStyle;
     tabStyle->setParent(PageControl1);
@@ -425,8 +428,11 @@ void TForm1::applyPalette()
 {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Colours::resolve(m_colour));
-    palette.setColor(QPalette::WindowText, Colours::resolve(m_fontColour));
-    palette.setColor(QPalette::ButtonText, Colours::resolve(m_fontColour));
+    // Disabled captions keep the desktop's greyed look.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, Colours::resolve(m_fontColour));
+        palette.setColor(group, QPalette::ButtonText, Colours::resolve(m_fontColour));
+    }
     setPalette(palette);
 }
 

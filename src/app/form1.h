@@ -179,6 +179,8 @@ private:
     void flipCheck(QAction *item);
     void scheduleTimeRefresh();
     void applyPalette();
+    // The date stack takes the time stack's fonts, label by label.
+    void copyTimeLabelsToDate();
     bool FormClose();
 
     Desktop m_desktop;

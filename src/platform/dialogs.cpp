@@ -1,25 +1,241 @@
 #include "platform/desktop_services.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <climits>
+
+namespace {
+constexpr int SmallestPoints = 30;
+constexpr int LargestPoints = 70;
+
+struct NamedColour {
+    const char *name;
+    TColor value;
+};
+
+// The colours a font may be given, as the desktop's font dialog offers them.
+constexpr NamedColour FontColours[] = {
+    {"Black", Colours::clBlack},   {"Maroon", Colours::clMaroon}, {"Green", Colours::clGreen},
+    {"Olive", Colours::clOlive},   {"Navy", Colours::clNavy},     {"Purple", Colours::clPurple},
+    {"Teal", Colours::clTeal},     {"Gray", Colours::clGray},     {"Silver", Colours::clSilver},
+    {"Red", Colours::clRed},       {"Lime", Colours::clLime},     {"Yellow", Colours::clYellow},
+    {"Blue", Colours::clBlue},     {"Fuchsia", Colours::clFuchsia}, {"Aqua", Colours::clAqua},
+    {"White", Colours::clWhite},
+};
+
+QIcon colourIcon(TColor colour)
+{
+    QPixmap pixmap(24, 12);
+    pixmap.fill(Colours::resolve(colour));
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::black);
+    painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    return QIcon(pixmap);
+}
+
+// The dialog finds a face by the style name its family lists; without one it guesses a
+// name the family may lack and shows another face. The face drawn is the best guess, but
+// a family that is another's alias lists its faces under other names ("Book" for a face
+// that calls itself "Condensed"): then the listed face of the same weight and slant.
+QString listedStyle(const QFont &font)
+{
+    const QStringList styles = QFontDatabase::styles(font.family());
+    const QString drawn = QFontInfo(font).styleName();
+    if (styles.contains(drawn))
+        return drawn;
+    QString best;
+    int bestDistance = INT_MAX;
+    for (const QString &style : styles) {
+        const QFont face = QFontDatabase::font(font.family(), style, font.pointSize());
+        if (face.bold() != font.bold() || face.italic() != font.italic())
+            continue;
+        const int stretch = face.stretch() == QFont::AnyStretch ? QFont::Unstretched : face.stretch();
+        const int distance = qAbs(face.weight() - font.weight()) * 10 + qAbs(stretch - QFont::Unstretched);
+        if (distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    return best.isEmpty() ? drawn : best;
+}
+
+// Like the message boxes: owned by the window, and the tray keeps answering while it is open.
+void makeModal(QDialog &dialog, QWidget *owner)
+{
+    dialog.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
+// Qt's own font dialog with a colour among the effects, accepting only the sizes the digits
+// are made for. A size from elsewhere still shows as it is; OK waits for an allowed one.
+class FontChooser : public QFontDialog {
+public:
+    FontChooser(QWidget *owner, const FontSpec &seed);
+    FontSpec chosen() const;
+
+protected:
+    void done(int result) override;
+
+private:
+    bool sizeAllowed() const;
+    void showSizeRule();
+    void addColourChoice();
+    void addSizeNote();
+    TColor colour() const;
+
+    FontSpec m_seed;
+    QString m_shownFamily;
+    QLineEdit *m_sizeEdit = nullptr;
+    QComboBox *m_colour = nullptr;
+    QLabel *m_sizeNote = nullptr;
+    QPushButton *m_ok = nullptr;
+};
+
+FontChooser::FontChooser(QWidget *owner, const FontSpec &seed) : QFontDialog(owner), m_seed(seed)
+{
+    setOption(QFontDialog::DontUseNativeDialog);
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        if (qobject_cast<const QIntValidator *>(edit->validator()))
+            m_sizeEdit = edit;
+    if (auto *buttons = findChild<QDialogButtonBox *>())
+        m_ok = buttons->button(QDialogButtonBox::Ok);
+    addColourChoice();
+    addSizeNote();
+
+    // A name that is not installed shows as the family standing in for it.
+    QFont font = seed.toQFont();
+    if (!QFontDatabase::hasFamily(seed.name))
+        font.setFamily(QFontInfo(font).family());
+    font.setStyleName(listedStyle(font));
+    m_shownFamily = font.family();
+    setCurrentFont(font);
+
+    if (m_sizeEdit)
+        connect(m_sizeEdit, &QLineEdit::textChanged, this, [this] { showSizeRule(); });
+    connect(this, &QFontDialog::currentFontChanged, this, [this] { showSizeRule(); });
+    showSizeRule();
+}
+
+void FontChooser::addColourChoice()
+{
+    m_colour = new QComboBox;
+    for (const NamedColour &named : FontColours)
+        m_colour->addItem(colourIcon(named.value), QString::fromLatin1(named.name), named.value);
+    int seedIndex = m_colour->findData(m_seed.colour);
+    if (seedIndex < 0) {
+        m_colour->addItem(colourIcon(m_seed.colour), QStringLiteral("Custom"), m_seed.colour);
+        seedIndex = m_colour->count() - 1;
+    }
+    m_colour->setCurrentIndex(seedIndex);
+
+    auto *label = new QLabel(QStringLiteral("&Color"));
+    label->setBuddy(m_colour);
+    // Beside strike-out and underline, where the desktop's dialog has it.
+    QCheckBox *effect = findChild<QCheckBox *>();
+    QGroupBox *effects = effect ? qobject_cast<QGroupBox *>(effect->parentWidget()) : nullptr;
+    if (effects && effects->layout()) {
+        effects->layout()->addWidget(label);
+        effects->layout()->addWidget(m_colour);
+    } else {
+        layout()->addWidget(label);
+        layout()->addWidget(m_colour);
+    }
+
+    auto showColour = [this] {
+        if (auto *sample = findChild<QLineEdit *>(QStringLiteral("qt_fontDialog_sampleEdit"))) {
+            QPalette palette = sample->palette();
+            palette.setColor(QPalette::Text, Colours::resolve(colour()));
+            sample->setPalette(palette);
+        }
+    };
+    connect(m_colour, &QComboBox::currentIndexChanged, this, showColour);
+    showColour();
+}
+
+void FontChooser::addSizeNote()
+{
+    m_sizeNote = new QLabel(QStringLiteral("Choose a size from %1 to %2 points.")
+                                .arg(SmallestPoints)
+                                .arg(LargestPoints));
+    m_sizeNote->setObjectName(QStringLiteral("sizeRuleNote"));
+    m_sizeNote->hide();
+    // Above the buttons, across the whole dialog.
+    if (auto *grid = qobject_cast<QGridLayout *>(layout()))
+        grid->addWidget(m_sizeNote, 8, 0, 1, grid->columnCount());
+    else
+        layout()->addWidget(m_sizeNote);
+}
+
+TColor FontChooser::colour() const
+{
+    return m_colour->currentData().value<TColor>();
+}
+
+bool FontChooser::sizeAllowed() const
+{
+    // The size as typed: an empty box reads as 0.
+    const int points = m_sizeEdit ? m_sizeEdit->text().toInt() : currentFont().pointSize();
+    return points >= SmallestPoints && points <= LargestPoints;
+}
+
+void FontChooser::showSizeRule()
+{
+    const bool allowed = sizeAllowed();
+    m_sizeNote->setVisible(!allowed);
+    if (m_ok)
+        m_ok->setEnabled(allowed);
+}
+
+void FontChooser::done(int result)
+{
+    // Enter in the lists accepts too: a size out of range keeps the dialog open.
+    if (result == QDialog::Accepted && !sizeAllowed()) {
+        showSizeRule();
+        return;
+    }
+    QFontDialog::done(result);
+}
+
+FontSpec FontChooser::chosen() const
+{
+    const QFont font = selectedFont();
+    FontSpec spec = FontSpec::fromQFont(font, colour());
+    // The stand-in left as it was keeps the name the font was asked for.
+    if (font.family() == m_shownFamily)
+        spec.name = m_seed.name;
+    // The dialog offers no character set of its own.
+    spec.charset = m_seed.charset;
+    return spec;
+}
+} // namespace
 
 std::optional<FontSpec> QtDialogs::chooseFont(QWidget *owner, const FontSpec &seed)
 {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, seed.toQFont(), owner, QString(),
-                                            QFontDialog::DontUseNativeDialog);
-    if (!ok)
+    FontChooser dialog(owner, seed);
+    makeModal(dialog, owner);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    FontSpec chosen = FontSpec::fromQFont(font, seed.colour);
-    chosen.charset = seed.charset;
-    return chosen;
+    return dialog.chosen();
 }
 
 std::optional<TColor> QtDialogs::chooseColour(QWidget *owner, TColor seed)
 {
-    const QColor colour = QColorDialog::getColor(Colours::resolve(seed), owner, QString(),
-                                                 QColorDialog::DontUseNativeDialog);
-    if (!colour.isValid())
+    QColorDialog dialog(Colours::resolve(seed), owner);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    makeModal(dialog, owner);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return Colours::fromRgb(colour);
+    return Colours::fromRgb(dialog.selectedColor());
 }
