@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# A look of its own on a real desktop: started with a settings file that asks for blue italic
+# digits, navy volume, a silver shadow, a yellow background and green captions, the running
+# program must draw them. Screenshots of time mode and options mode go to $E2E_ARTIFACTS.
+# $1: the program. Runs on the desktop of with_desktop.sh.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+program=$1
+
+folder=$(mktemp -d)
+shot=$(mktemp --suffix=.png)
+cleanup() {
+  kill "${APP_PID:-}" 2>/dev/null || true
+  rm -rf "$folder" "$shot"
+}
+trap cleanup EXIT
+
+# Windows-1251 with CRLF line ends, as the settings are kept.
+sed 's/$/\r/' <<'INI' | iconv -f UTF-8 -t CP1251 >"$folder/Tavrix2_0.ini"
+[Option]
+FontTime_name=DejaVu Serif
+FontTime_size=44
+FontTime_col=clBlue
+FontTime_fsBold=0
+FontTime_fsItalic=1
+col_VT=clNavy
+col_Shade=clSilver
+col_Fon=clYellow
+CBox_Fon=0
+col_Label=clGreen
+INI
+
+e2e_start "$program" "$folder"
+trap cleanup EXIT
+wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+e2e_wait_size "$wid" 376x95
+sleep 0.5
+
+# Counts the pixels within a rectangle of the window's client area, $1 being
+# "WIDTHxHEIGHT+LEFT+TOP", whose red, green and blue (0 to 255) meet the awk condition $2,
+# on a fresh screenshot. Glyph edges are smoothed, so captions are matched by their hue.
+count_pixels() {
+  local x y w h left top
+  read -r x y < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
+  IFS='x+' read -r w h left top <<<"$1"
+  import -window root "$shot"
+  convert "$shot" -crop "${w}x${h}+$((x + left))+$((y + top))" +repage -depth 8 txt:- \
+    | awk -F'[(),]' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$2"') n++ } END { print n + 0 }'
+}
+
+yellow='r == 255 && g == 255 && b == 0'
+green='g > r + 40 && g > b + 40'
+[ "$(count_pixels 1x1+350+92 "$yellow")" -eq 1 ] || e2e_fail "the background is not yellow"
+[ "$(count_pixels 310x80+8+8 'r == 0 && g == 0 && b == 255')" -gt 50 ] || e2e_fail "the time is not drawn in blue"
+[ "$(count_pixels 310x80+8+8 'r == 0 && g == 0 && b == 128')" -gt 50 ] || e2e_fail "the volume is not drawn in navy"
+[ "$(count_pixels 310x80+8+8 'r == 192 && g == 192 && b == 192')" -gt 50 ] || e2e_fail "the shadow is not drawn in silver"
+[ "$(count_pixels 42x81+328+9 "$green")" -gt 10 ] || e2e_fail "the mode panels' captions are not green"
+e2e_screenshot appearance-time-mode
+
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers ctrl+o
+e2e_wait_size "$wid" 580x193
+sleep 0.3
+# The alarm page shows on the yellow page of the window with green captions.
+[ "$(count_pixels 1x1+390+170 "$yellow")" -eq 1 ] || e2e_fail "the alarm page is not yellow"
+[ "$(count_pixels 190x150+380+30 "$green")" -gt 10 ] || e2e_fail "the alarm page's captions are not green"
+e2e_screenshot appearance-options-mode
+
+xdotool key --clearmodifiers Escape
+e2e_wait_exit "$APP_PID" 5 || e2e_fail "Esc did not end the program"
+echo "e2e_appearance: passed"
