@@ -528,6 +528,9 @@ void TestHelp::centredOnFirstShowingOnly()
     // Centred by the outer size, once the frame is known.
     auto offCentre = [&] { return (help->frameGeometry().center() - desktop.center()).manhattanLength(); };
     QTRY_VERIFY2(offCentre() <= 1, qPrintable(QString::number(offCentre())));
+    // Let the centring by the frame settle; it gives up within about a second.
+    QTest::qWait(1500);
+    QVERIFY(offCentre() <= 1);
     help->move(10, 20);
     windows.form1->Pan1_HelpClick();
     QVERIFY(!help->isVisible());

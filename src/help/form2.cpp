@@ -13,7 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
+#include <QUrl>
 
 namespace {
 const FontSpec WindowFont{QStringLiteral("MS Sans Serif"), 8, Colours::clWindowText};
@@ -94,6 +94,72 @@ StaticText *makeLink(QWidget *parent, QRect rect, const QString &caption)
     return link;
 }
 
+// The help text, one entry a line.
+QStringList helpLines()
+{
+    QStringList lines(HelpLineCount);
+    auto line = [&lines](int number, const QString &text) { lines[number - 1] = text; };
+    line(1, QStringLiteral("\t\t\tTavrix ver 2.0"));
+    line(3, QStringLiteral("      ") + text(Credits::Dedication) + QLatin1Char(' ') + text(Credits::Project)
+                + QLatin1Char(' ') + text(Credits::Joint) + QLatin1Char(' ') + text(Credits::Person));
+    line(4, QLatin1Char(' ') + text(Credits::Thanks));
+    line(8, QStringLiteral("      Программа показывает текущее время, дату, содержит будильник."));
+    line(9, QStringLiteral(" Будильник, по истечении времени, выдает ваше сообщение и / или"));
+    line(10, QStringLiteral(" запускает выбранный файл. "));
+    line(12, QStringLiteral("      Кнопка \"Время\" (Ctrl+T) - показывает текущее время и скрывает "));
+    line(13, QStringLiteral(" области даты и настроек."));
+    line(15, QStringLiteral("      Кнопка \"Дата\" (Ctrl+D) - показывает текущую дату и скрывает область "));
+    line(16, QStringLiteral(" настроек."));
+    line(18, QStringLiteral("      Кнопка \"Настройки\" (Ctrl+O) - показывает настройки."));
+    line(20, QStringLiteral("      Кнопка \"Help\" (Ctrl+H) - показывает это окно. При нажатии на кнопку "));
+    line(21, QStringLiteral(" еще раз или на клавишу \"Escape\" окно закрывается."));
+    line(23, QStringLiteral("      Выход из программы - клавиша \"Escape\"."));
+    line(25, QStringLiteral("      Вкладка \"Будильник\":"));
+    line(26, QStringLiteral(" Введите нужное время и действия при его истечении."));
+    line(27, QStringLiteral(" Для включения будильника нажмите кнопку \"Запуск\". При этом кнопка"));
+    line(28, QStringLiteral(" меняет название на \"Остановить\" и появляется иконка в трее панели задач."));
+    line(29, QStringLiteral(" Запущенный будильник можно отключить, нажав на кнопку \"Остановить\""));
+    line(30, QStringLiteral(" или на иконку в трее."));
+    line(32, QStringLiteral("      Вкладка \"Время Дата\":"));
+    line(33, QStringLiteral(" Выберите нужный шрифт для Времени или Даты."));
+    line(34, QStringLiteral(" Чтобы шрифт и цвет для Даты и Времени был одинаковым, установите флажок "));
+    line(35, QStringLiteral(" \"Вид Даты = Виду Времени\"."));
+    line(37, QStringLiteral("      Вкладка \"Другие\":"));
+    line(38, QStringLiteral(" Расстояние от цифр до тени задается цифрой из интервала от 0 до 9."));
+    line(39, QStringLiteral(" Для отключения объема цифр Времени и Даты установите флажок"));
+    line(40, QStringLiteral(" \"Отключить объем цифр\"."));
+    line(41, QStringLiteral(" Для расположения окна поверх других окон установите флажок"));
+    line(42, QStringLiteral(" \"Поверх других окон\"."));
+    line(43, QStringLiteral(" Для сохранения настроек установите флажок \"Сохранять при выходе\"."));
+    line(44, QStringLiteral(" Кнопка \"Сброс настроек\" возвращает настройки по-умолчанию."));
+    line(47, QStringLiteral("     - - - "));
+    line(48, QStringLiteral("     Автор не несет ответственности за моральный и материальный ущерб, "));
+    line(49, QStringLiteral(" связанный с использованием данной программы."));
+    return lines;
+}
+
+QUrl siteAddress()
+{
+    return QUrl(QStringLiteral("http://") + asciiLower(text(Credits::HomeHost)));
+}
+
+QUrl mailAddress()
+{
+    // The title goes in as it is; QUrl percent-encodes its blanks as an address requires.
+    return QUrl(QStringLiteral("mailto:") + asciiLower(text(Credits::Mail)) + QStringLiteral("?subject=")
+                + App::Title);
+}
+
+QUrl projectAddress()
+{
+    return QUrl(text(Credits::ProjectSite));
+}
+
+QUrl personAddress()
+{
+    return QUrl(text(Credits::PersonSite));
+}
+
 // A header line built piece by piece, each piece brought to its place with blanks.
 class HeaderLine {
 public:
@@ -108,6 +174,8 @@ public:
     void padTo(qreal x, int least, Reach reach)
     {
         m_text += QString(least, QLatin1Char(' '));
+        if (m_blank <= 0)
+            return; // a face without a blank's width would never get there
         auto notThereYet = [&] {
             switch (reach) {
             case Reach::AtMost: return width() + m_blank <= x;
@@ -265,77 +333,12 @@ void TForm2::react(const std::function<void()> &reaction)
     Errors::guard(Form1->desktop().messages, this, reaction);
 }
 
-QStringList TForm2::helpLines()
-{
-    QStringList lines(HelpLineCount);
-    auto line = [&lines](int number, const QString &text) { lines[number - 1] = text; };
-    line(1, QStringLiteral("\t\t\tTavrix ver 2.0"));
-    line(3, QStringLiteral("      ") + text(Credits::Dedication) + QLatin1Char(' ') + text(Credits::Project)
-                + QLatin1Char(' ') + text(Credits::Joint) + QLatin1Char(' ') + text(Credits::Person));
-    line(4, QLatin1Char(' ') + text(Credits::Thanks));
-    line(8, QStringLiteral("      Программа показывает текущее время, дату, содержит будильник."));
-    line(9, QStringLiteral(" Будильник, по истечении времени, выдает ваше сообщение и / или"));
-    line(10, QStringLiteral(" запускает выбранный файл. "));
-    line(12, QStringLiteral("      Кнопка \"Время\" (Ctrl+T) - показывает текущее время и скрывает "));
-    line(13, QStringLiteral(" области даты и настроек."));
-    line(15, QStringLiteral("      Кнопка \"Дата\" (Ctrl+D) - показывает текущую дату и скрывает область "));
-    line(16, QStringLiteral(" настроек."));
-    line(18, QStringLiteral("      Кнопка \"Настройки\" (Ctrl+O) - показывает настройки."));
-    line(20, QStringLiteral("      Кнопка \"Help\" (Ctrl+H) - показывает это окно. При нажатии на кнопку "));
-    line(21, QStringLiteral(" еще раз или на клавишу \"Escape\" окно закрывается."));
-    line(23, QStringLiteral("      Выход из программы - клавиша \"Escape\"."));
-    line(25, QStringLiteral("      Вкладка \"Будильник\":"));
-    line(26, QStringLiteral(" Введите нужное время и действия при его истечении."));
-    line(27, QStringLiteral(" Для включения будильника нажмите кнопку \"Запуск\". При этом кнопка"));
-    line(28, QStringLiteral(" меняет название на \"Остановить\" и появляется иконка в трее панели задач."));
-    line(29, QStringLiteral(" Запущенный будильник можно отключить, нажав на кнопку \"Остановить\""));
-    line(30, QStringLiteral(" или на иконку в трее."));
-    line(32, QStringLiteral("      Вкладка \"Время Дата\":"));
-    line(33, QStringLiteral(" Выберите нужный шрифт для Времени или Даты."));
-    line(34, QStringLiteral(" Чтобы шрифт и цвет для Даты и Времени был одинаковым, установите флажок "));
-    line(35, QStringLiteral(" \"Вид Даты = Виду Времени\"."));
-    line(37, QStringLiteral("      Вкладка \"Другие\":"));
-    line(38, QStringLiteral(" Расстояние от цифр до тени задается цифрой из интервала от 0 до 9."));
-    line(39, QStringLiteral(" Для отключения объема цифр Времени и Даты установите флажок"));
-    line(40, QStringLiteral(" \"Отключить объем цифр\"."));
-    line(41, QStringLiteral(" Для расположения окна поверх других окон установите флажок"));
-    line(42, QStringLiteral(" \"Поверх других окон\"."));
-    line(43, QStringLiteral(" Для сохранения настроек установите флажок \"Сохранять при выходе\"."));
-    line(44, QStringLiteral(" Кнопка \"Сброс настроек\" возвращает настройки по-умолчанию."));
-    line(47, QStringLiteral("     - - - "));
-    line(48, QStringLiteral("     Автор не несет ответственности за моральный и материальный ущерб, "));
-    line(49, QStringLiteral(" связанный с использованием данной программы."));
-    return lines;
-}
-
 void TForm2::FormCreate()
 {
     const QString host = text(Credits::HomeHost);
     SText_Site->setText(host);
     SText_Site->setToolTip(QStringLiteral("Посетить сайт:  ") + host);
     SText_Post->setToolTip(QStringLiteral("Написать мне:  ") + text(Credits::Mail));
-}
-
-QUrl TForm2::siteAddress()
-{
-    return QUrl(QStringLiteral("http://") + asciiLower(text(Credits::HomeHost)));
-}
-
-QUrl TForm2::mailAddress()
-{
-    // The title goes in as it is; QUrl percent-encodes its blanks as an address requires.
-    return QUrl(QStringLiteral("mailto:") + asciiLower(text(Credits::Mail)) + QStringLiteral("?subject=")
-                + App::Title);
-}
-
-QUrl TForm2::projectAddress()
-{
-    return QUrl(text(Credits::ProjectSite));
-}
-
-QUrl TForm2::personAddress()
-{
-    return QUrl(text(Credits::PersonSite));
 }
 
 void TForm2::SText_SiteClick()
@@ -368,10 +371,8 @@ void TForm2::showHelp()
     show();
     raise();
     activateWindow();
-    if (first) {
-        // The window manager tells the frame only once the window is mapped: centre again by it.
-        QTimer::singleShot(150, this, [this] { WindowOrder::centreOnDesktop(this); });
-    }
+    if (first)
+        WindowOrder::centreWhenFramed(this);
 }
 
 void TForm2::closeEvent(QCloseEvent *event)
@@ -403,7 +404,7 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Memo2 && event->type() == QEvent::FocusIn) {
         react([this] { Memo2Enter(); });
-        if (!Memo2->hasFocus())
+        if (focusWidget() != Memo2)
             return true;
     }
     return QWidget::eventFilter(watched, event);

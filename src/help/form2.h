@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QStringList>
-#include <QUrl>
 #include <QWidget>
 #include <functional>
 
@@ -27,14 +25,6 @@ public:
     void SText_PostClick();
     void SText_ProjectClick();
     void SText_PersonClick();
-
-    // The addresses the links open.
-    static QUrl siteAddress();
-    static QUrl mailAddress();
-    static QUrl projectAddress();
-    static QUrl personAddress();
-    // The help text, one entry a line.
-    static QStringList helpLines();
 
     // ---- Controls, from the bottom of the stacking order to the top ----
     QTextEdit *Memo1, *Memo2;
