@@ -223,6 +223,7 @@ private slots:
     void captionColourReachesExactlyTheCaptions();
     void backgroundColourReachesExactlyTheParentColouredControls();
     void numberColourShowsOnTheNumberOnly();
+    void systemColoursFollowTheDesktopPalette();
 
     void realFontDialogGivesBackTheSeed_data();
     void realFontDialogGivesBackTheSeed();
@@ -737,6 +738,34 @@ void AppearanceTest::numberColourShowsOnTheNumberOnly()
     const QRect timeArea = f.Lab1_Time_Number->geometry().united(f.Lab1_Time_Shade->geometry());
     QVERIFY(countPixels(image, timeArea, [](QColor c) { return c == QColor(128, 0, 0); }) > 0);
     QVERIFY(countPixels(image, timeArea, [](QColor c) { return c == QColor(128, 128, 128); }) > 0);
+}
+
+// The button face of the background and the frames' bevel colours are the desktop's as they
+// are now, not as they were at the start.
+void AppearanceTest::systemColoursFollowTheDesktopPalette()
+{
+    WindowsFixture w;
+    TForm1 &f = *w.form1;
+    QVERIFY(w.show());
+    const QPalette original = QApplication::palette();
+    struct Restore {
+        QPalette palette;
+        ~Restore() { QApplication::setPalette(palette); }
+    } restore{original};
+
+    QPalette desktop = original;
+    desktop.setColor(QPalette::Button, QColor(10, 200, 30));
+    desktop.setColor(QPalette::Dark, QColor(1, 2, 3));
+    desktop.setColor(QPalette::Light, QColor(250, 240, 230));
+    QApplication::setPalette(desktop);
+
+    const QImage image = f.grab().toImage();
+    QCOMPARE(image.pixelColor(350, 92), QColor(10, 200, 30));
+    const QRect frame = f.Bevel_Time->geometry();
+    QCOMPARE(image.pixelColor(frame.topLeft()), QColor(1, 2, 3));
+    QCOMPARE(image.pixelColor(frame.bottomRight()), QColor(250, 240, 230));
+    // The caption colour is a plain colour and stays.
+    QCOMPARE(f.Label1->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 128));
 }
 
 // ---- The real dialogs ----

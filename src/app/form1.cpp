@@ -426,7 +426,8 @@ void TForm1::paintEvent(QPaintEvent *event)
 
 void TForm1::applyPalette()
 {
-    QPalette palette = this->palette();
+    // Afresh from the desktop's palette: the one the window holds may be from before a change.
+    QPalette palette = QApplication::palette(this);
     palette.setColor(QPalette::Window, Colours::resolve(m_colour));
     // Disabled captions keep the desktop's greyed look.
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {

@@ -48,6 +48,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::ApplicationPaletteChange:
+        // The desktop's palette changed: the application hears of it, its windows may not.
+        if (watched == qApp)
+            changeEvent(event);
+        break;
     case QEvent::Show:
         // Only a real showing of the page, not the desktop restoring a minimised window.
         if (watched == TSheet_Alarm && !event->spontaneous())
