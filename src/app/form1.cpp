@@ -60,7 +60,9 @@ EditBox *makeEdit(QWidget *parent, const QString &text, QRect rect, int limit, c
     edit->setGeometry(rect);
     edit->setFont(EditFont.toQFont());
     QPalette palette = edit->palette();
-    palette.setColor(QPalette::Text, Colours::resolve(EditFont.colour));
+    // A disabled box keeps the desktop's greyed text.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Text, Colours::resolve(EditFont.colour));
     edit->setPalette(palette);
     edit->setTypingLimit(limit);
     edit->setText(text);
