@@ -1,7 +1,44 @@
 // The tray indicator and hidden running.
 #include "app/form1.h"
 
-void TForm1::RxTrayMouseMove() {}
-void TForm1::RxTrayClick() {}
-void TForm1::showTrayIndicator(bool) {}
-bool TForm1::closeWhileArmed() { return false; }
+#include "platform/edit_box.h"
+
+#include <QSystemTrayIcon>
+
+// The desktop reports no mouse movement over a tray icon, so the hint is set whenever it
+// could change instead: at arming and at each edit of the hour or minute while armed.
+void TForm1::RxTrayMouseMove()
+{
+    const QString hint = QStringLiteral("Звонок в  ") + Edit3_Hour->text() + QLatin1Char(':')
+        + Edit3_Minut->text();
+    if (RxTray->toolTip() != hint)
+        RxTray->setToolTip(hint);
+}
+
+void TForm1::RxTrayClick()
+{
+    if (!m_desktop.messages.askYesNo(this, QStringLiteral("Alarm"), QStringLiteral("Отключить Звонок?")))
+        return;
+    // A Yes to a question left open while the alarm went idle has nothing left to stop.
+    if (!alarmArmed())
+        return;
+    if (isVisible())
+        Pan3_AlarmClick();
+    else
+        endProgram();
+}
+
+void TForm1::showTrayIndicator(bool shown)
+{
+    if (shown)
+        RxTrayMouseMove();
+    RxTray->setVisible(shown);
+}
+
+bool TForm1::closeWhileArmed()
+{
+    hide();
+    m_desktop.messages.plain(this, QStringLiteral("Будильник прозвенит в ") + Edit3_Hour->text()
+                                       + QLatin1Char(':') + Edit3_Minut->text());
+    return true;
+}

@@ -114,7 +114,14 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(App::Title);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/tavrix.svg")));
+    // The resources sit in the core library, which the linker would otherwise leave out.
+    Q_INIT_RESOURCE(tavrix);
+    // The figure as images of both sizes: the tray icon takes it from here, and an SVG
+    // reader is not installed everywhere.
+    QIcon icon;
+    for (int side : {16, 32})
+        icon.addFile(QStringLiteral(":/icons/tavrix-%1.png").arg(side), QSize(side, side));
+    setWindowIcon(icon);
     setFont(WindowFont.toQFont());
     setAutoFillBackground(true);
     setFixedSize(580, 193);

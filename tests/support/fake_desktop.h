@@ -30,7 +30,14 @@ class FakeShell : public Shell {
 public:
     QStringList openedPaths;
     QList<QUrl> openedUrls;
-    void openPath(const QString &path) override { openedPaths << path; }
+    // Runs at each open of a path, before it is recorded.
+    std::function<void(const QString &)> whileOpening;
+    void openPath(const QString &path) override
+    {
+        if (whileOpening)
+            whileOpening(path);
+        openedPaths << path;
+    }
     void openUrl(const QUrl &url) override { openedUrls << url; }
 };
 

@@ -1,0 +1,790 @@
+// The alarm page: prefill, field checks, arming and its refusals, Enter, the bell and the
+// firing, driven with a set clock; and the desktop's program start and file dialog it uses.
+#include "platform/app_error.h"
+#include "platform/bevel_panel.h"
+#include "platform/desktop_services.h"
+#include "platform/edit_box.h"
+#include "support/windows_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+const QString Idle = QStringLiteral("Запуск");
+const QString Armed = QStringLiteral("Отключить");
+const QString NoAction = QStringLiteral("Выбери действие по истечении времени.");
+const QString NoFile = QStringLiteral("Файл для открытия не найден.");
+
+void setAlarmTime(TForm1 *form, const QString &hour, const QString &minute)
+{
+    form->Edit3_Hour->setText(hour);
+    form->Edit3_Minut->setText(minute);
+}
+
+// A file in the fixture's folder that the file action may open.
+QString makeFile(const WindowsFixture &w, const QString &name = QStringLiteral("wake.txt"))
+{
+    const QString path = w.folder.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("up\n");
+    return path;
+}
+
+// One second: a tick of each timer that runs, the bell's first.
+void tick(WindowsFixture &w)
+{
+    w.fake.clock.advance(1000);
+    if (w.form1->Timer2->isActive())
+        w.form1->Timer2Timer();
+    if (w.form1->Timer3->isActive())
+        w.form1->Timer3Timer();
+}
+
+bool timersRunning(const TForm1 *form)
+{
+    return form->Timer2->isActive() && form->Timer3->isActive();
+}
+} // namespace
+
+class AlarmTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fieldCheck_data();
+    void fieldCheck();
+    void prefillAtStartUp();
+    void noPrefillAtStartUpWithAnotherPageInFront();
+    void prefillOnEveryShowingOfThePage();
+    void noPrefillWhenThePageIsAlreadyInFront();
+    void actionSwitchesEnableTheirControls();
+    void fileChoice();
+    void refusals_data();
+    void refusals();
+    void armingStartsBothTimers();
+    void reached_data();
+    void reached();
+    void goesOffAtTheFirstTickWhenAlreadyPast();
+    void bellRingsWhileTheMessageIsOpen();
+    void editOfTheHourWhileArmed();
+    void prefillWhileArmedGoesOffAtTheNextTick();
+    void onlyTheFile();
+    void bothSwitchesClearedAfterArming();
+    void enterRunsTheToggle_data();
+    void enterRunsTheToggle();
+    void enterRightAfterStartUp();
+    void unreadableTimeIsReportedOnceAndDisarms_data();
+    void unreadableTimeIsReportedOnceAndDisarms();
+    void unreadableTimeOnTheRealTimers();
+    void unreadableTimeDuringHiddenRunningEndsIt();
+    void realTimersFire();
+    void stopWhileTheMessageIsOpenLeavesTheAlarmIdle();
+    void programIsStartedByItsFullPath();
+    void fileDialogStartsInTheFolderOfTheCurrentPath_data();
+    void fileDialogStartsInTheFolderOfTheCurrentPath();
+    void fileDialogKeepsTheCurrentDirectory();
+};
+
+void AlarmTest::fieldCheck_data()
+{
+    QTest::addColumn<bool>("hourBox");
+    QTest::addColumn<QString>("how"); // "type", "paste" or "erase"
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("resetSelected");
+
+    QTest::newRow("hour erased") << true << "erase" << "" << "12" << true;
+    QTest::newRow("hour 24") << true << "type" << "24" << "12" << true;
+    QTest::newRow("hour 23") << true << "type" << "23" << "23" << false;
+    QTest::newRow("hour 7") << true << "type" << "7" << "7" << false;
+    QTest::newRow("hour leading blank") << true << "paste" << " 5" << " 5" << false;
+    QTest::newRow("hour trailing blank") << true << "paste" << "5 " << "12" << true;
+    QTest::newRow("hour minus") << true << "paste" << "-1" << "-1" << false;
+    QTest::newRow("hour hex") << true << "paste" << "$A" << "$A" << false;
+    QTest::newRow("hour lone sign") << true << "paste" << "-" << "12" << true;
+    QTest::newRow("hour junk") << true << "paste" << "a1" << "12" << true;
+    QTest::newRow("minute 60") << false << "type" << "60" << "00" << true;
+    QTest::newRow("minute 59") << false << "type" << "59" << "59" << false;
+    QTest::newRow("minute erased") << false << "erase" << "" << "00" << true;
+    QTest::newRow("minute junk") << false << "paste" << "5x" << "00" << true;
+}
+
+void AlarmTest::fieldCheck()
+{
+    QFETCH(bool, hourBox);
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QFETCH(bool, resetSelected);
+
+    WindowsFixture w;
+    QVERIFY(w.show());
+    EditBox *box = hourBox ? w.form1->Edit3_Hour : w.form1->Edit3_Minut;
+    box->setText(hourBox ? QStringLiteral("08") : QStringLiteral("15"));
+    box->setFocus();
+    box->selectAll();
+    if (how == QLatin1String("type")) {
+        QTest::keyClicks(box, input);
+    } else if (how == QLatin1String("paste")) {
+        QApplication::clipboard()->setText(input);
+        box->paste();
+    } else {
+        QTest::keyClick(box, Qt::Key_Backspace);
+    }
+
+    QCOMPARE(box->text(), expected);
+    if (resetSelected)
+        QCOMPARE(box->selectedText(), expected);
+    // The next key replaces a reset text.
+    if (resetSelected) {
+        QTest::keyClick(box, Qt::Key_3);
+        QCOMPARE(box->text(), QStringLiteral("3"));
+    }
+    QVERIFY(w.fake.messages.shown.isEmpty());
+}
+
+void AlarmTest::prefillAtStartUp()
+{
+    WindowsFixture w(QTime(9, 5, 42));
+    QCOMPARE(w.form1->Edit3_Hour->text(), QStringLiteral("12"));
+    QVERIFY(w.show());
+    QCOMPARE(w.form1->Edit3_Hour->text(), QStringLiteral("09"));
+    QCOMPARE(w.form1->Edit3_Minut->text(), QStringLiteral("05"));
+}
+
+void AlarmTest::noPrefillAtStartUpWithAnotherPageInFront()
+{
+    WindowsFixture w(QTime(9, 5, 42));
+    w.form1->PageControl1->setCurrentWidget(w.form1->TSheet_Other);
+    QVERIFY(w.show());
+    QCOMPARE(w.form1->Edit3_Hour->text(), QStringLiteral("12"));
+    QCOMPARE(w.form1->Edit3_Minut->text(), QStringLiteral("00"));
+}
+
+void AlarmTest::prefillOnEveryShowingOfThePage()
+{
+    WindowsFixture w(QTime(9, 5, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    form->Pan1_OptionClick();
+
+    // A click on the tab while another page is in front.
+    form->PageControl1->setCurrentWidget(form->TSheet_Other);
+    w.fake.clock.set(QTime(10, 20, 0));
+    QTabBar *tabs = form->PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QCOMPARE(form->PageControl1->currentWidget(), form->TSheet_Alarm);
+    QCOMPARE(form->Edit3_Hour->text(), QStringLiteral("10"));
+    QCOMPARE(form->Edit3_Minut->text(), QStringLiteral("20"));
+
+    // Options mode entered while another page is in front.
+    form->PageControl1->setCurrentWidget(form->TSheet_Option);
+    w.fake.clock.set(QTime(23, 7, 0));
+    form->Pan1_TimeClick();
+    form->Pan1_OptionClick();
+    QCOMPARE(form->Edit3_Hour->text(), QStringLiteral("23"));
+    QCOMPARE(form->Edit3_Minut->text(), QStringLiteral("07"));
+}
+
+void AlarmTest::noPrefillWhenThePageIsAlreadyInFront()
+{
+    WindowsFixture w(QTime(9, 5, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    setAlarmTime(form, QStringLiteral("7"), QStringLiteral("30"));
+    w.fake.clock.set(QTime(11, 11, 0));
+    form->Pan1_OptionClick();
+    form->Pan1_OptionClick();
+    QCOMPARE(form->Edit3_Hour->text(), QStringLiteral("7"));
+    QCOMPARE(form->Edit3_Minut->text(), QStringLiteral("30"));
+}
+
+void AlarmTest::actionSwitchesEnableTheirControls()
+{
+    WindowsFixture w;
+    TForm1 *form = w.form1.get();
+    QVERIFY(form->Edit3_Message->isEnabled());
+    QVERIFY(!form->Edit3_OpenFile->isEnabled());
+    QVERIFY(!form->SBut_OpenFile->isEnabled());
+
+    QTest::mouseClick(form->CBox_OpenFile, Qt::LeftButton);
+    QVERIFY(form->Edit3_OpenFile->isEnabled());
+    QVERIFY(form->SBut_OpenFile->isEnabled());
+    QTest::mouseClick(form->CBox_Message, Qt::LeftButton);
+    QVERIFY(!form->Edit3_Message->isEnabled());
+
+    QTest::mouseClick(form->CBox_OpenFile, Qt::LeftButton);
+    QVERIFY(!form->Edit3_OpenFile->isEnabled());
+    QVERIFY(!form->SBut_OpenFile->isEnabled());
+    QTest::mouseClick(form->CBox_Message, Qt::LeftButton);
+    QVERIFY(form->Edit3_Message->isEnabled());
+}
+
+void AlarmTest::fileChoice()
+{
+    WindowsFixture w;
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    form->CBox_OpenFile->setChecked(true);
+    const QString longPath = QStringLiteral("/tmp/") + QString(200, QLatin1Char('a')) + QStringLiteral(".txt");
+    w.fake.dialogs.files = {longPath, std::nullopt};
+
+    form->Edit3_OpenFile->setText(QStringLiteral("c:\\"));
+    QTest::mouseClick(form->SBut_OpenFile, Qt::LeftButton);
+    QCOMPARE(w.fake.dialogs.fileSeeds, QStringList{QStringLiteral("c:\\")});
+    QCOMPARE(form->Edit3_OpenFile->text(), longPath); // whole, past the typing limit
+
+    form->SBut_OpenFileClick(); // cancelled
+    QCOMPARE(w.fake.dialogs.fileSeeds.last(), longPath);
+    QCOMPARE(form->Edit3_OpenFile->text(), longPath);
+}
+
+void AlarmTest::refusals_data()
+{
+    QTest::addColumn<bool>("message");
+    QTest::addColumn<bool>("openFile");
+    QTest::addColumn<QString>("path"); // "@" stands for the fixture's folder, "+" for a file in it
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("no action") << false << false << "+" << NoAction;
+    QTest::newRow("design path") << true << true << "c:\\" << NoFile;
+    QTest::newRow("folder") << false << true << "@" << NoFile;
+    QTest::newRow("missing file") << false << true << "@/gone.txt" << NoFile;
+    QTest::newRow("empty path") << true << true << "" << NoFile;
+    QTest::newRow("message only") << true << false << "c:\\" << QString();
+    QTest::newRow("existing file") << false << true << "+" << QString();
+}
+
+void AlarmTest::refusals()
+{
+    QFETCH(bool, message);
+    QFETCH(bool, openFile);
+    QFETCH(QString, path);
+    QFETCH(QString, refusal);
+
+    WindowsFixture w;
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    if (path == QLatin1String("+"))
+        path = makeFile(w);
+    path.replace(QLatin1Char('@'), w.folder.path());
+    form->CBox_Message->setChecked(message);
+    form->CBox_OpenFile->setChecked(openFile);
+    form->Edit3_OpenFile->setText(path);
+
+    QTest::mouseClick(form->Pan3_Alarm, Qt::LeftButton);
+
+    if (refusal.isEmpty()) {
+        QVERIFY(w.fake.messages.shown.isEmpty());
+        QCOMPARE(form->Pan3_Alarm->caption(), Armed);
+        QVERIFY(form->alarmArmed());
+        return;
+    }
+    QCOMPARE(w.fake.messages.shown.size(), 1);
+    const auto &box = w.fake.messages.shown.first();
+    QCOMPARE(box.kind, QStringLiteral("plain"));
+    QCOMPARE(box.caption, App::Title);
+    QCOMPARE(box.text, refusal);
+    QCOMPARE(box.owner, form);
+    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
+    QVERIFY(!form->Timer2->isActive());
+    QVERIFY(!form->Timer3->isActive());
+    QVERIFY(!form->RxTray->isVisible());
+}
+
+void AlarmTest::armingStartsBothTimers()
+{
+    WindowsFixture w;
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
+    QVERIFY(!form->Timer2->isActive());
+    QVERIFY(!form->Timer3->isActive());
+
+    form->Pan3_AlarmClick();
+    QVERIFY(form->alarmArmed());
+    QVERIFY(timersRunning(form));
+    QCOMPARE(form->Timer2->interval(), 1000);
+    QCOMPARE(form->Timer3->interval(), 1000);
+    QVERIFY(!form->Timer2->isSingleShot());
+    QVERIFY(form->RxTray->isVisible());
+
+    form->Pan3_AlarmClick();
+    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
+    QVERIFY(!form->Timer2->isActive());
+    QVERIFY(!form->Timer3->isActive());
+    QVERIFY(!form->RxTray->isVisible());
+    QVERIFY(w.fake.messages.shown.isEmpty());
+}
+
+void AlarmTest::reached_data()
+{
+    QTest::addColumn<QString>("hour");
+    QTest::addColumn<QString>("minute");
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<bool>("reached");
+
+    QTest::newRow("a millisecond early") << "7" << "5" << QTime(7, 4, 59, 999) << false;
+    QTest::newRow("on the dot") << "7" << "5" << QTime(7, 5, 0, 0) << true;
+    QTest::newRow("two digits") << "07" << "05" << QTime(7, 5, 0, 1) << true;
+    QTest::newRow("leading blank") << " 9" << "00" << QTime(8, 59, 59) << false;
+    QTest::newRow("leading blank reached") << " 9" << "00" << QTime(9, 0, 0) << true;
+    QTest::newRow("morning is past") << "00" << "30" << QTime(23, 0, 0) << true;
+    QTest::newRow("later today") << "23" << "59" << QTime(23, 58, 59) << false;
+}
+
+void AlarmTest::reached()
+{
+    QFETCH(QString, hour);
+    QFETCH(QString, minute);
+    QFETCH(QTime, now);
+    QFETCH(bool, reached);
+
+    WindowsFixture w;
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    setAlarmTime(form, hour, minute);
+    form->Pan3_AlarmClick();
+    w.fake.clock.set(now);
+    form->Timer2Timer();
+    form->Timer3Timer();
+    QCOMPARE(w.fake.beeper.beeps, reached ? 1 : 0);
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), reached ? 1 : 0);
+    QCOMPARE(form->alarmArmed(), !reached);
+    QVERIFY(w.fake.messages.texts(QStringLiteral("error")).isEmpty());
+}
+
+void AlarmTest::goesOffAtTheFirstTickWhenAlreadyPast()
+{
+    WindowsFixture w(QTime(14, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    setAlarmTime(form, QStringLiteral("07"), QStringLiteral("30"));
+    form->Pan3_AlarmClick();
+    tick(w);
+
+    QCOMPARE(w.fake.messages.shown.size(), 1);
+    const auto &box = w.fake.messages.shown.first();
+    QCOMPARE(box.kind, QStringLiteral("information"));
+    QCOMPARE(box.caption, QStringLiteral("Alarm"));
+    QCOMPARE(box.text, QStringLiteral("Время истекло !"));
+    QCOMPARE(box.owner, form);
+    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
+    QVERIFY(!form->Timer2->isActive());
+    QVERIFY(!form->Timer3->isActive());
+    QVERIFY(!form->RxTray->isVisible());
+    QVERIFY(w.fake.shell.openedPaths.isEmpty());
+    QCOMPARE(w.programEnds, 0);
+}
+
+void AlarmTest::bellRingsWhileTheMessageIsOpen()
+{
+    WindowsFixture w(QTime(14, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    setAlarmTime(form, QStringLiteral("13"), QStringLiteral("59"));
+    form->Edit3_Message->setText(QStringLiteral("Пора"));
+    form->Pan3_AlarmClick();
+
+    bool timer3StoppedFirst = false;
+    bool stillArmed = false;
+    int beepsWhileOpen = 0;
+    w.fake.messages.whileOpen = [&](const FakeMessageBoxes::Shown &box) {
+        if (box.kind != QLatin1String("information"))
+            return;
+        timer3StoppedFirst = !form->Timer3->isActive() && form->Timer2->isActive();
+        stillArmed = form->alarmArmed();
+        const int before = w.fake.beeper.beeps;
+        for (int second = 0; second < 3; ++second)
+            tick(w); // the firing's own tick must not fire again
+        beepsWhileOpen = w.fake.beeper.beeps - before;
+    };
+    tick(w);
+
+    QVERIFY(timer3StoppedFirst);
+    QVERIFY(stillArmed);
+    QCOMPARE(beepsWhileOpen, 3);
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("information")), QStringList{QStringLiteral("Пора")});
+    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
+    QVERIFY(!form->Timer2->isActive());
+}
+
+void AlarmTest::editOfTheHourWhileArmed()
+{
+    WindowsFixture w(QTime(17, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    setAlarmTime(form, QStringLiteral("18"), QStringLiteral("00"));
+    form->Pan3_AlarmClick();
+    tick(w);
+    QCOMPARE(w.fake.beeper.beeps, 0);
+    QVERIFY(w.fake.messages.shown.isEmpty());
+    QVERIFY(form->alarmArmed());
+
+    form->Edit3_Hour->setFocus();
+    form->Edit3_Hour->selectAll();
+    QTest::keyClicks(form->Edit3_Hour, QStringLiteral("16"));
+    QCOMPARE(form->Edit3_Hour->text(), QStringLiteral("16"));
+    QCOMPARE(form->RxTray->toolTip(), QStringLiteral("Звонок в  16:00"));
+    tick(w);
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), 1);
+    QVERIFY(!form->alarmArmed());
+}
+
+void AlarmTest::prefillWhileArmedGoesOffAtTheNextTick()
+{
+    WindowsFixture w(QTime(17, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    form->Pan1_OptionClick();
+    setAlarmTime(form, QStringLiteral("18"), QStringLiteral("00"));
+    form->Pan3_AlarmClick();
+    form->PageControl1->setCurrentWidget(form->TSheet_Other);
+    w.fake.clock.set(QTime(17, 10, 30));
+    form->PageControl1->setCurrentWidget(form->TSheet_Alarm);
+    QCOMPARE(form->Edit3_Hour->text(), QStringLiteral("17"));
+    QCOMPARE(form->Edit3_Minut->text(), QStringLiteral("10"));
+    QCOMPARE(form->RxTray->toolTip(), QStringLiteral("Звонок в  17:10"));
+    QVERIFY(form->alarmArmed());
+    tick(w);
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), 1);
+    QVERIFY(!form->alarmArmed());
+}
+
+void AlarmTest::onlyTheFile()
+{
+    WindowsFixture w(QTime(14, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    const QString path = makeFile(w);
+    form->CBox_Message->setChecked(false);
+    form->CBox_OpenFile->setChecked(true);
+    form->Edit3_OpenFile->setText(path);
+    setAlarmTime(form, QStringLiteral("14"), QStringLiteral("00"));
+    form->Pan3_AlarmClick();
+    QVERIFY(form->alarmArmed());
+
+    int beepsAtOpen = -1;
+    w.fake.shell.whileOpening = [&](const QString &) { beepsAtOpen = w.fake.beeper.beeps; };
+    w.fake.clock.advance(1000);
+    form->Timer3Timer(); // the firing before the bell in this second
+    QVERIFY(!form->Timer2->isActive()); // so the bell's tick does not come
+
+    QCOMPARE(beepsAtOpen, 2);
+    QCOMPARE(w.fake.beeper.beeps, 2);
+    QCOMPARE(w.fake.shell.openedPaths, QStringList{path});
+    QVERIFY(w.fake.messages.shown.isEmpty());
+    QVERIFY(!form->alarmArmed());
+    QVERIFY(!form->Timer2->isActive());
+}
+
+void AlarmTest::bothSwitchesClearedAfterArming()
+{
+    WindowsFixture w(QTime(14, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    form->Pan3_AlarmClick();
+    QVERIFY(form->alarmArmed());
+    form->CBox_Message->setChecked(false);
+    form->CBox_OpenFile->setChecked(false);
+    tick(w);
+
+    QVERIFY(w.fake.messages.shown.isEmpty());
+    QVERIFY(w.fake.shell.openedPaths.isEmpty());
+    QCOMPARE(w.fake.beeper.beeps, 1); // the bell's one tick
+    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
+    QVERIFY(!form->Timer2->isActive());
+}
+
+void AlarmTest::enterRunsTheToggle_data()
+{
+    QTest::addColumn<QString>("control");
+    for (const char *name : {"Edit3_Hour", "Edit3_Minut", "Edit3_Message", "Edit3_OpenFile",
+                             "CBox_Message", "CBox_OpenFile"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void AlarmTest::enterRunsTheToggle()
+{
+    QFETCH(QString, control);
+
+    WindowsFixture w(QTime(14, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    form->Pan1_OptionClick();
+    form->CBox_OpenFile->setChecked(true);
+    form->Edit3_OpenFile->setText(makeFile(w));
+    setAlarmTime(form, QStringLiteral("18"), QStringLiteral("00"));
+    const QHash<QString, QWidget *> controls{
+        {QStringLiteral("Edit3_Hour"), form->Edit3_Hour},
+        {QStringLiteral("Edit3_Minut"), form->Edit3_Minut},
+        {QStringLiteral("Edit3_Message"), form->Edit3_Message},
+        {QStringLiteral("Edit3_OpenFile"), form->Edit3_OpenFile},
+        {QStringLiteral("CBox_Message"), form->CBox_Message},
+        {QStringLiteral("CBox_OpenFile"), form->CBox_OpenFile}};
+    QWidget *target = controls.value(control);
+    QVERIFY(target);
+    target->setFocus();
+    auto *edit = qobject_cast<EditBox *>(target);
+    auto *check = qobject_cast<QCheckBox *>(target);
+    const QString textBefore = edit ? edit->text() : QString();
+    const bool tickBefore = check && check->isChecked();
+
+    QTest::keyClick(target, Qt::Key_Return);
+    QVERIFY(form->alarmArmed());
+    QTest::keyClick(target, Qt::Key_Enter);
+    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
+
+    if (edit)
+        QCOMPARE(edit->text(), textBefore);
+    if (check)
+        QCOMPARE(check->isChecked(), tickBefore);
+    // Other characters go through.
+    if (edit) {
+        edit->setText(QString());
+        QTest::keyClicks(edit, QStringLiteral("1"));
+        QCOMPARE(edit->text(), QStringLiteral("1"));
+    }
+    QVERIFY(w.fake.messages.shown.isEmpty());
+}
+
+void AlarmTest::enterRightAfterStartUp()
+{
+    WindowsFixture w(QTime(14, 0, 0, 300));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    QCOMPARE(form->focusWidget(), form->Edit3_Hour);
+    QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+    QVERIFY(form->alarmArmed());
+    QCOMPARE(form->Edit3_Hour->text(), QStringLiteral("14"));
+    QCOMPARE(form->Edit3_Minut->text(), QStringLiteral("00"));
+    tick(w);
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("information")), QStringList{QStringLiteral("Время истекло !")});
+    QVERIFY(!form->alarmArmed());
+}
+
+void AlarmTest::unreadableTimeIsReportedOnceAndDisarms_data()
+{
+    QTest::addColumn<QString>("hour");
+    QTest::addColumn<QString>("minute");
+    QTest::addColumn<QString>("report");
+
+    QTest::newRow("hex hour") << "$A" << "00" << "'$A:00:00' is not a valid time.";
+    QTest::newRow("negative hour") << "-5" << "30" << "'-5:30:00' is not a valid time.";
+    QTest::newRow("plus minute") << "10" << "+5" << "'10:+5:00' is not a valid time.";
+    QTest::newRow("x minute") << "10" << "x1" << "'10:x1:00' is not a valid time.";
+}
+
+void AlarmTest::unreadableTimeIsReportedOnceAndDisarms()
+{
+    QFETCH(QString, hour);
+    QFETCH(QString, minute);
+    QFETCH(QString, report);
+
+    WindowsFixture w(QTime(14, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    setAlarmTime(form, hour, minute);
+    QCOMPARE(form->Edit3_Hour->text(), hour); // the field checks let it through
+    QCOMPARE(form->Edit3_Minut->text(), minute);
+    form->Pan3_AlarmClick();
+    QVERIFY(form->alarmArmed());
+
+    // Both ticks of the second, through the reaction boundary the timers use.
+    w.fake.clock.advance(1000);
+    Errors::guard(w.fake.messages, form, [&] { form->Timer2Timer(); });
+    if (form->Timer3->isActive())
+        Errors::guard(w.fake.messages, form, [&] { form->Timer3Timer(); });
+
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")), QStringList{report});
+    QCOMPARE(w.fake.messages.shown.size(), 1);
+    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
+    QVERIFY(!form->Timer2->isActive());
+    QVERIFY(!form->Timer3->isActive());
+    QVERIFY(!form->RxTray->isVisible());
+    QCOMPARE(w.fake.beeper.beeps, 0);
+    QCOMPARE(w.programEnds, 0);
+}
+
+void AlarmTest::unreadableTimeOnTheRealTimers()
+{
+    WindowsFixture w(QTime(14, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    setAlarmTime(form, QStringLiteral("$A"), QStringLiteral("00"));
+    form->Pan3_AlarmClick();
+    QTRY_COMPARE_WITH_TIMEOUT(w.fake.messages.texts(QStringLiteral("error")).size(), 1, 10000);
+    QVERIFY(!form->alarmArmed());
+    // Two more seconds: no further box from either timer.
+    QTest::qWait(2200);
+    QCOMPARE(w.fake.messages.shown.size(), 1);
+}
+
+void AlarmTest::unreadableTimeDuringHiddenRunningEndsIt()
+{
+    WindowsFixture w(QTime(14, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    setAlarmTime(form, QStringLiteral("-1"), QStringLiteral("00"));
+    form->Pan3_AlarmClick();
+    form->close();
+    QVERIFY(!form->isVisible());
+    QCOMPARE(w.programEnds, 0);
+
+    w.fake.clock.advance(1000);
+    Errors::guard(w.fake.messages, form, [&] { form->Timer2Timer(); });
+    if (form->Timer3->isActive())
+        Errors::guard(w.fake.messages, form, [&] { form->Timer3Timer(); });
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
+             QStringList{QStringLiteral("'-1:00:00' is not a valid time.")});
+    QVERIFY(!form->alarmArmed());
+    QCOMPARE(w.programEnds, 1);
+}
+
+void AlarmTest::realTimersFire()
+{
+    WindowsFixture w(QTime(14, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    setAlarmTime(form, QStringLiteral("13"), QStringLiteral("00"));
+    form->Pan3_AlarmClick();
+    QVERIFY(timersRunning(form));
+    QTRY_COMPARE_WITH_TIMEOUT(w.fake.messages.texts(QStringLiteral("information")).size(), 1, 10000);
+    QVERIFY(!form->alarmArmed());
+    QVERIFY(w.fake.beeper.beeps <= 1);
+}
+
+void AlarmTest::stopWhileTheMessageIsOpenLeavesTheAlarmIdle()
+{
+    WindowsFixture w(QTime(14, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    form->Pan3_AlarmClick();
+    w.fake.messages.answers = {true};
+    w.fake.messages.whileOpen = [&](const FakeMessageBoxes::Shown &box) {
+        if (box.kind == QLatin1String("information"))
+            form->RxTrayClick(); // Yes from the tray
+    };
+    tick(w);
+
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("question")).size(), 1);
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), 1);
+    QVERIFY(w.fake.messages.texts(QStringLiteral("plain")).isEmpty());
+    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
+    QVERIFY(!form->Timer2->isActive());
+    QVERIFY(!form->Timer3->isActive());
+    QVERIFY(!form->RxTray->isVisible());
+
+    // Nothing left to go off.
+    w.fake.messages.whileOpen = nullptr;
+    tick(w);
+    QCOMPARE(w.fake.messages.shown.size(), 2);
+}
+
+void AlarmTest::programIsStartedByItsFullPath()
+{
+    QTemporaryDir folder;
+    const QString marker = folder.filePath(QStringLiteral("ran"));
+    const QString script = folder.filePath(QStringLiteral("wake up.sh"));
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // Writes what it was given, so that arguments would show.
+    file.write(QStringLiteral("#!/bin/sh\necho \"[$#]\" > '%1'\n").arg(marker).toUtf8());
+    file.close();
+    QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+
+    // From its own folder, by a bare name that is no program on PATH.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    DesktopShell shell;
+    shell.openPath(QStringLiteral("wake up.sh"));
+    QDir::setCurrent(previous);
+
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 10000);
+    QFile result(marker);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    QCOMPARE(result.readAll().trimmed(), QByteArray("[0]"));
+}
+
+void AlarmTest::fileDialogStartsInTheFolderOfTheCurrentPath_data()
+{
+    QTest::addColumn<QString>("current"); // "@" stands for a folder that exists
+    QTest::addColumn<bool>("inFolder");
+
+    QTest::newRow("file in a folder") << "@/alarm.txt" << true;
+    QTest::newRow("folder with slash") << "@/" << true;
+    QTest::newRow("missing folder") << "/nowhere/at/all/x.txt" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void AlarmTest::fileDialogStartsInTheFolderOfTheCurrentPath()
+{
+    QFETCH(QString, current);
+    QFETCH(bool, inFolder);
+
+    QTemporaryDir folder;
+    current.replace(QLatin1Char('@'), folder.path());
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+    QString startedIn;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &owner, [&] {
+        if (auto *dialog = owner.findChild<QFileDialog *>(); dialog && dialog->isVisible()) {
+            startedIn = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    QtDialogs dialogs;
+    const auto chosen = dialogs.chooseFile(&owner, current);
+    poll.stop();
+
+    QVERIFY(!chosen);
+    QCOMPARE(startedIn, inFolder ? QDir(folder.path()).absolutePath() : QDir::homePath());
+}
+
+void AlarmTest::fileDialogKeepsTheCurrentDirectory()
+{
+    QTemporaryDir start;
+    QTemporaryDir elsewhere;
+    const QString picked = elsewhere.filePath(QStringLiteral("tune.ogg"));
+    QFile(picked).open(QIODevice::WriteOnly);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(start.path());
+
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    Qt::WindowModality modality = Qt::NonModal;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &owner, [&] {
+        if (auto *dialog = owner.findChild<QFileDialog *>(); dialog && dialog->isVisible()) {
+            modality = dialog->windowModality();
+            dialog->setDirectory(elsewhere.path());
+            dialog->selectFile(picked);
+            static_cast<QDialog *>(dialog)->accept();
+        }
+    });
+    poll.start(20);
+    QtDialogs dialogs;
+    const auto chosen = dialogs.chooseFile(&owner, QStringLiteral("c:\\"));
+    poll.stop();
+    const QString after = QDir::currentPath();
+    QDir::setCurrent(previous);
+
+    QCOMPARE(chosen.value_or(QString()), picked);
+    QCOMPARE(after, start.path());
+    QCOMPARE(modality, Qt::WindowModal);
+}
+
+QTEST_MAIN(AlarmTest)
+#include "tst_alarm.moc"
