@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -288,7 +289,8 @@ struct IniFile::Document {
 
     std::optional<size_t> findKey(size_t header, const QString &key) const
     {
-        for (size_t i = header + 1; i < sectionEnd(header); ++i) {
+        const size_t end = sectionEnd(header);
+        for (size_t i = header + 1; i < end; ++i) {
             const auto entry = keyValue(lines[i].text);
             if (entry && sameName(entry->first, key))
                 return i;
@@ -304,25 +306,30 @@ struct IniFile::Document {
         const auto line = findKey(*header, key);
         if (!line)
             return std::nullopt;
-        QString text = keyValue(lines[*line].text)->second.toString();
+        QStringView text = keyValue(lines[*line].text)->second;
         if (text.size() > MaxValueLength) {
-            text.truncate(MaxValueLength);
+            text = text.first(MaxValueLength);
             if (text.back().isHighSurrogate())
                 text.chop(1);
         }
-        return text;
+        return text.toString();
     }
 
     void insertLine(size_t at, const QString &text)
     {
-        // A last line without a line end gets one before a line goes after it.
+        // A last line without a line end gets one before a line goes after it; a carriage
+        // return it ends with stays its own, not half of the new line end.
         if (at > 0 && lines[at - 1].end.isEmpty())
-            lines[at - 1].end = lineEnd;
+            lines[at - 1].end = lines[at - 1].text.endsWith(QLatin1Char('\r')) ? QByteArray("\r\n") : lineEnd;
         lines.insert(lines.begin() + qsizetype(at), Line{text, std::nullopt, lineEnd});
     }
 
-    void set(const QString &section, const QString &key, const QString &value)
+    void set(const QString &section, const QString &key, const QString &text)
     {
+        // A line break would end the value's line and start another, which could read as a key
+        // or a section of its own and take the later keys away: each break is written as a blank.
+        QString value = text;
+        value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         const auto header = findSection(section);
         if (!header) {
             insertLine(lines.size(), QLatin1Char('[') + section + QLatin1Char(']'));
@@ -339,10 +346,35 @@ struct IniFile::Document {
         // A new key goes after the section's last entry, before blank and comment lines that
         // lead to the next section.
         size_t last = *header;
-        for (size_t i = *header + 1; i < sectionEnd(*header); ++i)
+        const size_t end = sectionEnd(*header);
+        for (size_t i = *header + 1; i < end; ++i)
             if (!isEmptyLine(lines[i].text) && !isComment(lines[i].text))
                 last = i;
         insertLine(last + 1, key + QLatin1Char('=') + value);
+    }
+};
+
+// The last file parsed, for the next read to use as long as the file is the same.
+struct IniFile::Cache {
+    struct stat stamp {};
+    struct timespec readAt {};
+    Document document;
+
+    // Same file, same size, same times, and those times older than the read by more than a
+    // clock tick of the file system, so that a change just after the read shows in them.
+    bool holds(const struct stat &now) const
+    {
+        const auto same = [](const struct timespec &a, const struct timespec &b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        const auto settled = [this](const struct timespec &t) {
+            const qint64 margin = 100'000'000; // ns
+            return (qint64(readAt.tv_sec) - qint64(t.tv_sec)) * 1'000'000'000
+                + (qint64(readAt.tv_nsec) - qint64(t.tv_nsec)) > margin;
+        };
+        return stamp.st_dev == now.st_dev && stamp.st_ino == now.st_ino && stamp.st_size == now.st_size
+            && same(stamp.st_mtim, now.st_mtim) && same(stamp.st_ctim, now.st_ctim)
+            && settled(stamp.st_mtim) && settled(stamp.st_ctim);
     }
 };
 
@@ -353,19 +385,33 @@ IniFile::IniFile(QString path, QString shownName)
 
 IniFile::~IniFile() = default;
 
-IniFile::Document IniFile::load() const
+const IniFile::Document &IniFile::load() const
 {
+    // Every read opens the file; a file that has not changed since the last read is not
+    // parsed again, which keeps a load of many keys from a large file fast.
     QFile file(m_path);
+    if (!m_cache)
+        m_cache = std::make_unique<Cache>();
+    Cache &cache = *m_cache;
     if (!file.open(QIODevice::ReadOnly)) {
         // A missing file, or a link to one, is an empty file; any other failure is not.
         struct stat info {};
-        if (::stat(QFile::encodeName(m_path).constData(), &info) != 0 && errno == ENOENT)
-            return {};
-        Document unreadable;
-        unreadable.readable = false;
-        return unreadable;
+        cache = Cache{};
+        if (!(::stat(QFile::encodeName(m_path).constData(), &info) != 0 && errno == ENOENT))
+            cache.document.readable = false;
+        return cache.document;
     }
-    return Document::parse(file.readAll());
+    struct timespec readAt {};
+    ::clock_gettime(CLOCK_REALTIME, &readAt);
+    struct stat info {};
+    if (::fstat(file.handle(), &info) != 0) {
+        cache = Cache{};
+        cache.document = Document::parse(file.readAll());
+        return cache.document;
+    }
+    if (!cache.holds(info))
+        cache = Cache{info, readAt, Document::parse(file.readAll())};
+    return cache.document;
 }
 
 void IniFile::store(Document &document) const

@@ -6,7 +6,8 @@
 // An INI file named by its path, with the rules of the desktop's private profiles: section and
 // key names match without regard to ASCII letter case, of duplicates the first counts, a value
 // is the rest of its line after the first "=" without the blanks around it, and a write changes
-// only its own line. Nothing stays open: each read is one complete access to the file.
+// only its own line. Nothing stays open: each read is one complete access to the file (a file
+// unchanged since the last read is not parsed again).
 //
 // A write replaces the whole file at once (a temporary file beside it, flushed to disk and
 // renamed over it), so a crash or a full disk never leaves it half written. A file that is a
@@ -33,7 +34,8 @@ public:
     bool ReadBool(const QString &section, const QString &key, bool defaultValue) const;
 
     // Each write is in the file when it returns, unless an update is open. A file that cannot
-    // be written raises "Unable to write to <shown name>" and stays as it was.
+    // be written raises "Unable to write to <shown name>" and stays as it was. A value keeps
+    // to its one line: a line break in it is written as a blank.
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, qint32 value);
     void WriteBool(const QString &section, const QString &key, bool value);
@@ -48,10 +50,12 @@ public:
 
 private:
     struct Document;
-    Document load() const;
+    struct Cache;
+    const Document &load() const;
     void store(Document &document) const;
 
     QString m_path;
     QString m_shownName;
     std::unique_ptr<Document> m_pending;
+    mutable std::unique_ptr<Cache> m_cache;
 };

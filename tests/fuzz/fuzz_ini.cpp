@@ -1,0 +1,221 @@
+// The INI engine on any file: arbitrary bytes are put in place as the file, a random sequence of
+// key writes goes in (one by one, or together in one update), and then every key written must
+// read back its last value, and every other line of the file must be as it was.
+// TAVRIX_FUZZ_SHOW=1 prints the writes and both files when an input is run again.
+#include "platform/ini_file.h"
+#include "platform/text_codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdlib.h>
+#include <vector>
+
+namespace {
+// Names as the program and hand edits spell them; the engine matches them without regard to
+// ASCII letter case.
+const std::array<const char *, 5> Sections{"Option", "option", "OPTION", "Other", "two words"};
+const std::array<const char *, 9> Keys{"Message", "message", "MESSAGE", "Long", "CBox_V",
+                                       "col_Fon", "k", "K", "FontTime_name"};
+
+const QString &scratchFile()
+{
+    static const QString path = [] {
+        char pattern[] = "/dev/shm/tavrix-fuzz-XXXXXX";
+        const char *folder = ::mkdtemp(pattern);
+        if (!folder) {
+            char fallback[] = "/tmp/tavrix-fuzz-XXXXXX";
+            folder = ::mkdtemp(fallback);
+        }
+        if (!folder)
+            std::abort();
+        return QString::fromLocal8Bit(folder) + QStringLiteral("/Tavrix2_0.ini");
+    }();
+    return path;
+}
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+QString trimmed(QString text)
+{
+    while (!text.isEmpty() && isBlank(text.front()))
+        text.remove(0, 1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// What a read gives back for a value written: without the blanks around it, at most 2047
+// characters, never half a surrogate pair.
+QString readBack(QString written)
+{
+    written.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QString text = trimmed(written);
+    if (text.size() > IniFile::MaxValueLength) {
+        text.truncate(IniFile::MaxValueLength);
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+    }
+    return text;
+}
+
+std::vector<QByteArray> rawLines(QByteArray bytes)
+{
+    if (TextCodec::isValidUtf8(bytes) && bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    // A line without its end ("\n" or "\r\n"): a last line may gain one when a line goes after it.
+    std::vector<QByteArray> lines;
+    for (QByteArray line : bytes.split('\n'))
+        lines.push_back(line.endsWith('\r') ? line.chopped(1) : line);
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        lines.back() = bytes.split('\n').back();
+    else if (!lines.empty())
+        lines.pop_back();
+    return lines;
+}
+
+QString decode(const QByteArray &line, bool utf8)
+{
+    return utf8 ? QString::fromUtf8(line) : TextCodec::fromWindows1251(line);
+}
+
+struct Written {
+    std::set<QString> sections;          // lower case
+    std::map<QString, QStringList> keys; // lower-case key -> every last value written under it
+};
+
+// A line the writes may have put there: a written section's header or a written key's line.
+bool mayBeNew(const QString &line, const Written &written)
+{
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+        return written.sections.count(line.mid(1, line.size() - 2).toLower()) > 0;
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return false;
+    const auto key = written.keys.find(trimmed(line.left(equals)).toLower());
+    if (key == written.keys.end())
+        return false;
+    for (QString value : key->second)
+        if (value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')) == line.mid(equals + 1))
+            return true;
+    return false;
+}
+
+bool isKeyLine(QString line, const QString &sameKeyAs)
+{
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    const qsizetype other = sameKeyAs.indexOf(QLatin1Char('='));
+    return equals > 0 && other > 0
+        && trimmed(line.left(equals)).toLower() == trimmed(sameKeyAs.left(other)).toLower();
+}
+
+// Every old line is in the new file in its place, unless it was the line of a key written;
+// every line between them is one the writes put there.
+template <typename Line>
+bool othersUnchanged(const std::vector<Line> &before, const std::vector<Line> &after,
+                     const std::vector<QString> &afterText, const std::vector<QString> &beforeText,
+                     const Written &written)
+{
+    size_t i = 0, j = 0;
+    while (i < before.size()) {
+        if (j == after.size())
+            return false;
+        if (after[j] == before[i]) {
+            ++i, ++j;
+            continue;
+        }
+        if (!mayBeNew(afterText[j], written)) {
+            if (std::getenv("TAVRIX_FUZZ_SHOW"))
+                qInfo("line %zu of the new file is no write's: %s", j, afterText[j].toUtf8().toPercentEncoding().constData());
+            return false;
+        }
+        if (isKeyLine(beforeText[i], afterText[j]))
+            ++i;
+        ++j;
+    }
+    for (; j < after.size(); ++j)
+        if (!mayBeNew(afterText[j], written))
+            return false;
+    return true;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    struct Write {
+        QString section, key, value;
+    };
+    std::vector<Write> writes(input.ConsumeIntegralInRange<size_t>(0, 6));
+    const bool together = input.ConsumeBool();
+    for (Write &write : writes) {
+        write.section = QString::fromLatin1(Sections[input.ConsumeIntegralInRange<size_t>(0, Sections.size() - 1)]);
+        write.key = QString::fromLatin1(Keys[input.ConsumeIntegralInRange<size_t>(0, Keys.size() - 1)]);
+        const std::string value = input.ConsumeRandomLengthString(2100);
+        write.value = QString::fromUtf8(value.data(), qsizetype(value.size()));
+    }
+    const std::vector<uint8_t> rest = input.ConsumeRemainingBytes<uint8_t>();
+    const QByteArray before(reinterpret_cast<const char *>(rest.data()), qsizetype(rest.size()));
+
+    const QString &path = scratchFile();
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(before) != before.size())
+            std::abort();
+    }
+
+    IniFile ini(path);
+    if (together)
+        ini.beginUpdate();
+    Written written;
+    std::map<std::pair<QString, QString>, QString> last;
+    for (const Write &write : writes) {
+        ini.WriteString(write.section, write.key, write.value);
+        last[{write.section.toLower(), write.key.toLower()}] = write.value;
+    }
+    if (together)
+        ini.endUpdate();
+    for (const auto &[name, value] : last) {
+        written.sections.insert(name.first);
+        written.keys[name.second] << value;
+    }
+
+    for (const auto &[name, value] : last) {
+        const QString read = ini.ReadString(name.first, name.second, QStringLiteral("\x01missing"));
+        if (std::getenv("TAVRIX_FUZZ_SHOW"))
+            qInfo("[%s] %s reads %s expected %s", qPrintable(name.first), qPrintable(name.second), read.toUtf8().toPercentEncoding().constData(), readBack(value).toUtf8().toPercentEncoding().constData());
+        if (read != readBack(value))
+            std::abort();
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    const QByteArray after = file.readAll();
+    const bool utf8Before = TextCodec::isValidUtf8(before);
+    const bool utf8After = TextCodec::isValidUtf8(after);
+    const std::vector<QByteArray> rawBefore = rawLines(before), rawAfter = rawLines(after);
+    std::vector<QString> textBefore, textAfter;
+    for (const QByteArray &line : rawBefore)
+        textBefore.push_back(decode(line, utf8Before));
+    for (const QByteArray &line : rawAfter)
+        textAfter.push_back(decode(line, utf8After));
+
+    if (std::getenv("TAVRIX_FUZZ_SHOW")) {
+        for (const Write &write : writes)
+            qInfo("write [%s] %s = %s", qPrintable(write.section), qPrintable(write.key), qPrintable(write.value));
+        qInfo("before:\n%s\nafter:\n%s", before.toPercentEncoding(" =[]\n;").constData(),
+              after.toPercentEncoding(" =[]\n;").constData());
+    }
+    // A file that had to change its encoding keeps the text of its lines, not their bytes.
+    if (!othersUnchanged(rawBefore, rawAfter, textAfter, textBefore, written)
+        && (utf8Before == utf8After || !othersUnchanged(textBefore, textAfter, textAfter, textBefore, written)))
+        std::abort();
+    return 0;
+}
