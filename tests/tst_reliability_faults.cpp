@@ -1,0 +1,295 @@
+// Faults while saving: the program killed in the middle of saves, a full disk, the current
+// folder deleted under the running program, and a folder where the settings file should be.
+// After each fault the file holds a complete set of settings, old or new, never a mix.
+#include "platform/bevel_panel.h"
+#include "platform/edit_box.h"
+#include "platform/ini_file.h"
+#include "platform/painted_items.h"
+#include "support/windows_fixture.h"
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+const QString Section = QStringLiteral("Option");
+const QStringList AllKeys{
+    "Message", "OpenFile", "FontTime_name", "FontTime_size", "FontTime_col", "FontTime_fsBold",
+    "FontTime_fsItalic", "FontTime_fsUnderline", "FontTime_fsStrikeout", "col_VT", "FontDate_name",
+    "FontDate_size", "FontDate_col", "FontDate_fsBold", "FontDate_fsItalic", "FontDate_fsUnderline",
+    "FontDate_fsStrikeout", "col_VD", "CBox_Font", "col_Shade", "col_Fon", "col_Label", "Long",
+    "CBox_Fon", "CBox_V", "CBox_Top", "CBox_Save"};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The keys by which the two looks of the save loop differ, as a read gives them back.
+QStringList lookOf(const IniFile &file)
+{
+    QStringList values;
+    for (const char *key : {"Message", "OpenFile", "Long", "CBox_V", "CBox_Font", "col_Label"})
+        values << file.ReadString(Section, QLatin1String(key), QStringLiteral("<missing>"));
+    return values;
+}
+
+QStringList look(bool second)
+{
+    const QString message = second ? QStringLiteral("Второй вид ") : QStringLiteral("First look ");
+    return {message.repeated(150).trimmed(),
+            second ? QStringLiteral("/tmp/второй") : QStringLiteral("/tmp/first"),
+            second ? QStringLiteral("-3") : QStringLiteral("7"),
+            second ? QStringLiteral("1") : QStringLiteral("0"),
+            second ? QStringLiteral("0") : QStringLiteral("1"),
+            second ? QStringLiteral("$00123456") : QStringLiteral("clTeal")};
+}
+
+int strayTempFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".Tavrix2_0.ini.*")}, QDir::Files | QDir::Hidden).size();
+}
+
+// Gives the settings a look that differs from the defaults in several keys.
+void changeLook(TForm1 &form)
+{
+    form.Edit3_Message->setText(QStringLiteral("Новое сообщение"));
+    form.Edit2_Long->setText(QStringLiteral("4"));
+    form.CBox_V->setChecked(true);
+}
+
+const QByteArray OldFile = "[Option]\nMessage=Старое сообщение\nLong=2\nCBox_Save=1\n";
+} // namespace
+
+class TestReliabilityFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void killedWhileSaving();
+    void fullDisk_data();
+    void fullDisk();
+    void currentFolderDeleted();
+    void settingsFileIsAFolder();
+};
+
+void TestReliabilityFaults::killedWhileSaving()
+{
+    constexpr int Kills = 300;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Tavrix2_0.ini"));
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    qInfo("random kill moments from seed %u", seed);
+
+    QSet<QByteArray> contents;
+    int strays = 0, killedAfterMs = 0;
+    for (int kill = 0; kill < Kills; ++kill) {
+        QProcess saver;
+        saver.setWorkingDirectory(folder.path());
+        saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        saver.start(QStringLiteral(SAVE_LOOP_PATH), {});
+        QVERIFY2(saver.waitForReadyRead(60000), "the save loop did not start saving");
+        QCOMPARE(saver.readLine().trimmed(), QByteArray("saving"));
+        const int delay = random.bounded(20000);
+        QThread::usleep(delay);
+        killedAfterMs += delay / 1000;
+        QCOMPARE(::kill(pid_t(saver.processId()), SIGKILL), 0);
+        QVERIFY(saver.waitForFinished(10000));
+        QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
+
+        // Complete: every key of the section is there, and the look is one of the two whole.
+        const IniFile file(path);
+        for (const QString &key : AllKeys)
+            QVERIFY2(file.ReadString(Section, key, QStringLiteral("<missing>")) != QLatin1String("<missing>"),
+                     qPrintable(QStringLiteral("kill %1: %2 is missing").arg(kill).arg(key)));
+        const QStringList found = lookOf(file);
+        QVERIFY2(found == look(false) || found == look(true),
+                 qPrintable(QStringLiteral("kill %1: a mixed look: %2").arg(kill).arg(found.join(QLatin1Char('|')))));
+        contents.insert(readAll(path));
+
+        // A kill between the write and the rename can leave the unfinished copy beside the
+        // file; it is never read, and is counted here and cleared for the next round.
+        strays += strayTempFiles(folder.path());
+        for (const QString &stray : QDir(folder.path()).entryList({QStringLiteral(".Tavrix2_0.ini.*")},
+                                                                  QDir::Files | QDir::Hidden))
+            QFile::remove(folder.filePath(stray));
+    }
+    // Only ever the two whole files.
+    QCOMPARE(contents.size(), 2);
+    qInfo("%d kills at 0-20 ms into the saves, %d unfinished copies left beside the file, "
+          "0 settings lost", Kills, strays);
+}
+
+void TestReliabilityFaults::fullDisk_data()
+{
+    QTest::addColumn<bool>("tmpfs");
+    QTest::newRow("tiny tmpfs") << true;
+    QTest::newRow("file size limit") << false;
+}
+
+void TestReliabilityFaults::fullDisk()
+{
+    QFETCH(bool, tmpfs);
+    QTemporaryDir disk;
+    QVERIFY(disk.isValid());
+    const QByteArray mountPoint = QFile::encodeName(disk.path());
+    if (tmpfs) {
+        if (::geteuid() != 0)
+            QSKIP("mounting a tmpfs needs root");
+        if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=16k") != 0)
+            QSKIP("this system does not let the test mount a tmpfs");
+    }
+    auto unmount = qScopeGuard([&] {
+        if (tmpfs)
+            ::umount2(mountPoint.constData(), MNT_DETACH);
+    });
+
+    const QString folder = disk.path() + QStringLiteral("/clock");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/Tavrix2_0.ini");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(OldFile), OldFile.size());
+    }
+
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder);
+    auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    FakeDesktop fake;
+    Fonts::installSubstitutes();
+    TForm1 form(fake.desktop);
+    int ends = 0;
+    form.setEndProgramHandler([&] { ++ends; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.Edit3_Message->text(), QStringLiteral("Старое сообщение"));
+    changeLook(form);
+
+    // Fill the disk to the last byte, or forbid any file to grow past the old one.
+    QFile filler(disk.path() + QStringLiteral("/filler"));
+    struct rlimit oldLimit {};
+    void (*oldHandler)(int) = nullptr;
+    if (tmpfs) {
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+    } else {
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = oldLimit;
+        limit.rlim_cur = rlim_t(OldFile.size());
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+
+    form.close();
+
+    if (!tmpfs) {
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    QCOMPARE(fake.messages.texts(QStringLiteral("error")),
+             QStringList{QStringLiteral("Unable to write to .\\Tavrix2_0.ini.")});
+    QVERIFY(form.isVisible());
+    QCOMPARE(ends, 0);
+    QCOMPARE(readAll(path), OldFile);
+    QCOMPARE(strayTempFiles(folder), 0);
+
+    // With room again the next close saves the look the window kept.
+    QVERIFY(!tmpfs || filler.remove());
+    form.close();
+    QCOMPARE(ends, 1);
+    const IniFile file(path);
+    QCOMPARE(file.ReadString(Section, QStringLiteral("Message"), {}), QStringLiteral("Новое сообщение"));
+    QCOMPARE(file.ReadString(Section, QStringLiteral("Long"), {}), QStringLiteral("4"));
+    QCOMPARE(file.ReadString(Section, QStringLiteral("CBox_V"), {}), QStringLiteral("1"));
+}
+
+void TestReliabilityFaults::currentFolderDeleted()
+{
+    WindowsFixture w(QTime(14, 0), OldFile);
+    QVERIFY(w.show());
+    TForm1 &form = *w.form1;
+    changeLook(form);
+    QVERIFY(QFile::remove(w.settingsPath()));
+    QVERIFY(QDir().rmdir(w.folder.path()));
+
+    // The save has nowhere to go: the error, and the window keeps every setting it shows.
+    form.close();
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
+             QStringList{QStringLiteral("Unable to write to .\\Tavrix2_0.ini.")});
+    QVERIFY(form.isVisible());
+    QCOMPARE(w.programEnds, 0);
+    QCOMPARE(form.Edit3_Message->text(), QStringLiteral("Новое сообщение"));
+    QCOMPARE(form.Edit2_Long->text(), QStringLiteral("4"));
+    QVERIFY(form.CBox_V->isChecked());
+
+    // The clock runs on, a reset finds no file to delete and loads the defaults, and the
+    // window closes once saving is off.
+    w.fake.clock.advance(1000);
+    form.Timer1Timer();
+    QCOMPARE(form.Lab1_Time_Number->text(), QStringLiteral("14:00:01"));
+    form.Pan2_ResetClick();
+    QCOMPARE(form.Edit2_Long->text(), QStringLiteral("6"));
+    QVERIFY(!form.CBox_Save->isChecked());
+    form.close();
+    QCOMPARE(w.programEnds, 1);
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")).size(), 1);
+}
+
+void TestReliabilityFaults::settingsFileIsAFolder()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Tavrix2_0.ini"));
+    QVERIFY(QDir().mkdir(path));
+    {
+        QFile inside(path + QStringLiteral("/keep"));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.write("kept");
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+
+    FakeDesktop fake;
+    Fonts::installSubstitutes();
+    TForm1 form(fake.desktop);
+    int ends = 0;
+    form.setEndProgramHandler([&] { ++ends; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Nothing to read: the defaults.
+    QCOMPARE(form.Edit3_Message->text(), QStringLiteral("Время истекло !"));
+    QVERIFY(fake.messages.texts(QStringLiteral("error")).isEmpty());
+
+    form.CBox_Save->setChecked(true);
+    form.close();
+    QCOMPARE(fake.messages.texts(QStringLiteral("error")),
+             QStringList{QStringLiteral("Unable to write to .\\Tavrix2_0.ini.")});
+    QVERIFY(form.isVisible());
+    QCOMPARE(ends, 0);
+    QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(readAll(path + QStringLiteral("/keep")), QByteArray("kept"));
+    QCOMPARE(strayTempFiles(folder.path()), 0);
+
+    // A reset cannot delete a folder, and says nothing of it.
+    form.Pan2_ResetClick();
+    QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(fake.messages.texts(QStringLiteral("error")).size(), 1);
+    form.close();
+    QCOMPARE(ends, 1);
+}
+
+QTEST_MAIN(TestReliabilityFaults)
+#include "tst_reliability_faults.moc"
