@@ -1,11 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole suite: behaviour tests offscreen and
-# end-to-end tests on a private X desktop.
+# end-to-end tests on a private X desktop; then the behaviour tests again in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan), and short fuzz runs of the
+# settings file's text rules when clang is there (build-fuzz).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-packages.sh build run test
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
-cd build
-ctest --output-on-failure -j2 "$@"
+status=0
+(cd build && ctest --output-on-failure -j2 "$@") || status=1
+
+# The end-to-end tests are left out here: they show the same code on a real desktop, and
+# under the sanitizers their timing waits would only grow.
+echo "== sanitizer build"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIX_SANITIZE=ON >/dev/null
+cmake --build build-asan
+(cd build-asan && ctest --output-on-failure -j2 -LE e2e "$@") || status=1
+
+if command -v clang++ >/dev/null; then
+  echo "== fuzz targets, short runs"
+  cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  cmake --build build-fuzz
+  (cd build-fuzz && ctest --output-on-failure "$@") || status=1
+fi
+exit $status
