@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
@@ -769,9 +770,13 @@ void AlarmTest::fileDialogKeepsTheCurrentDirectory()
     QObject::connect(&poll, &QTimer::timeout, &owner, [&] {
         if (auto *dialog = owner.findChild<QFileDialog *>(); dialog && dialog->isVisible()) {
             modality = dialog->windowModality();
+            // As typed into the file name box, which takes no selection while it has the focus.
             dialog->setDirectory(elsewhere.path());
-            dialog->selectFile(picked);
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(QFileInfo(picked).fileName());
             static_cast<QDialog *>(dialog)->accept();
+            if (dialog->isVisible())
+                dialog->reject(); // never left hanging
         }
     });
     poll.start(20);

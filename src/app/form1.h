@@ -182,6 +182,9 @@ private:
     // The date stack takes the time stack's fonts, label by label.
     void copyTimeLabelsToDate();
     bool FormClose();
+    // The alarm time formed from the hour and minute boxes has come. An unreadable one
+    // disarms the alarm and is reported once.
+    bool alarmTimeReached();
     // The alarm time formed from the hour and minute boxes has come; an unreadable one
     // disarms the alarm and raises its error.
     bool alarmTimeReached();
