@@ -185,9 +185,6 @@ private:
     // The alarm time formed from the hour and minute boxes has come. An unreadable one
     // disarms the alarm and is reported once.
     bool alarmTimeReached();
-    // The alarm time formed from the hour and minute boxes has come; an unreadable one
-    // disarms the alarm and raises its error.
-    bool alarmTimeReached();
 
     Desktop m_desktop;
     TForm2 *Form2 = nullptr;
