@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdio>
 
 namespace {
 const FontSpec WindowFont{QStringLiteral("MS Sans Serif"), 8, Colours::clNavy};
@@ -113,6 +115,7 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
       m_desktop(desktop), m_colour(Colours::clBtnFace), m_fontColour(WindowFont.colour)
 {
     setObjectName(QStringLiteral("Form1"));
+    m_paintLog = qEnvironmentVariableIsSet("TAVRIX_PAINT_LOG");
     setWindowTitle(App::Title);
     // The resources sit in the core library, which the linker would otherwise leave out.
     Q_INIT_RESOURCE(tavrix);
@@ -428,9 +431,12 @@ void TForm1::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QRect dirty = event->rect();
-    for (const PaintedItem *item : m_paintOrder)
-        if (item->isVisible() && item->geometry().intersects(dirty))
-            item->paint(painter);
+    PaintedItem::paintAll(painter, m_paintOrder, dirty);
+    if (m_paintLog && Lab1_Time_Number->text() != m_lastLoggedTime) {
+        m_lastLoggedTime = Lab1_Time_Number->text();
+        std::fprintf(stderr, "%lld %s\n", QDateTime::currentMSecsSinceEpoch(),
+                     qPrintable(m_lastLoggedTime));
+    }
 }
 
 void TForm1::applyPalette()

@@ -195,4 +195,8 @@ private:
     bool m_centred = false;
     bool m_clockStopped = false;
     std::function<void()> m_endProgram;
+    // Set by TAVRIX_PAINT_LOG: each newly painted time goes to stderr with its moment, for the
+    // benchmarks' lag figure.
+    bool m_paintLog = false;
+    QString m_lastLoggedTime;
 };

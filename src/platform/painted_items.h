@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <memory>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -28,9 +30,17 @@ public:
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
 
-    virtual void paint(QPainter &painter) const = 0;
+    // dirty: the part of the surface being repainted; nothing outside it needs drawing.
+    virtual void paint(QPainter &painter, const QRect &dirty) const = 0;
+
+    // Paints the items bottom first. Labels that follow one another in the order with the same
+    // text in the same font a few pixels apart (a stack's volume layers and its number) are
+    // drawn glyph by glyph from one image of all their layers: the same picture for one copy
+    // instead of several.
+    static void paintAll(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty);
 
 protected:
+    QWidget *surface() const { return m_surface; }
     void repaint() const;
 
 private:
@@ -40,9 +50,12 @@ private:
 };
 
 // A transparent label with a fixed box: one line of text centred in it and cut at its edges.
+// The glyphs are drawn from images the label keeps, so a tick that changes one digit costs a
+// few small copies and repaints that digit's place only.
 class PaintedLabel : public PaintedItem {
 public:
     PaintedLabel(QWidget *surface, QRect box, const QString &text, const FontSpec &font);
+    ~PaintedLabel() override;
 
     const QString &text() const { return m_text; }
     // Writing the text the label already holds repaints nothing.
@@ -53,17 +66,26 @@ public:
     void setFontColour(TColor colour);
     void setFontSize(int points);
 
-    void paint(QPainter &painter) const override;
+    void paint(QPainter &painter, const QRect &dirty) const override;
+    // The same picture through the toolkit's own text drawing: the reference for the above.
+    void paintPlain(QPainter &painter) const;
 
 private:
+    class Glyphs;
+    friend class PaintedItem;
+
+    bool joins(const PaintedLabel &base) const;
+    static void paintTogether(QPainter &painter, const std::vector<const PaintedLabel *> &run, const QRect &dirty);
+
     QString m_text;
     FontSpec m_font;
     QFont m_qfont;
+    mutable std::unique_ptr<Glyphs> m_glyphs;
 };
 
 // A lowered one-pixel frame: top and left in the bevel's dark colour, bottom and right light.
 class PaintedFrame : public PaintedItem {
 public:
     using PaintedItem::PaintedItem;
-    void paint(QPainter &painter) const override;
+    void paint(QPainter &painter, const QRect &dirty) const override;
 };
