@@ -7,6 +7,13 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 program=$1
 
+# A failure leaves a screenshot and what the program wrote.
+fail() {
+  e2e_screenshot alarm-failure
+  [ -n "${APP_DIR:-}" ] && grep -v '^ALSA lib' "$APP_DIR/stderr.log" | tail -n 20 >&2
+  e2e_fail "$@"
+}
+
 # Prints the id of the program's icon inside the tray host, if it is there.
 tray_icon() {
   local host
@@ -29,9 +36,9 @@ alarm_box() {
 }
 
 e2e_start "$program"
-wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+wid=$(e2e_window "Tavrix  ver 2.0") || fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
-[ -z "$(tray_icon)" ] || e2e_fail "the tray icon shows while the alarm is idle"
+[ -z "$(tray_icon)" ] || fail "the tray icon shows while the alarm is idle"
 
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers ctrl+o
@@ -40,10 +47,10 @@ e2e_wait_size "$wid" 580x193
 armed_at=$(date +%s%N)
 xdotool key --clearmodifiers Return
 
-box=$(alarm_box 20) || { e2e_screenshot alarm-no-box; e2e_fail "no \"Alarm\" box within two seconds of arming"; }
+box=$(alarm_box 20) || { fail "no \"Alarm\" box within two seconds of arming"; }
 waited_ms=$(( ($(date +%s%N) - armed_at) / 1000000 ))
 echo "e2e_alarm: the \"Alarm\" box came ${waited_ms} ms after the arming"
-[ -n "$(tray_icon)" ] || e2e_fail "no tray icon while the alarm is going off"
+[ -n "$(tray_icon)" ] || fail "no tray icon while the alarm is going off"
 e2e_screenshot alarm-box
 
 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
@@ -52,16 +59,16 @@ for _ in $(seq 50); do
   [ -z "$(tray_icon)" ] && ! alarm_box 1 >/dev/null && break
   sleep 0.1
 done
-alarm_box 1 >/dev/null && e2e_fail "the \"Alarm\" box did not close"
-[ -z "$(tray_icon)" ] || e2e_fail "the alarm is still armed after its box was closed"
+alarm_box 1 >/dev/null && fail "the \"Alarm\" box did not close"
+[ -z "$(tray_icon)" ] || fail "the alarm is still armed after its box was closed"
 # It stays disarmed: no second box comes.
 sleep 1.5
-alarm_box 1 >/dev/null && e2e_fail "the alarm went off a second time"
-kill -0 "$APP_PID" 2>/dev/null || e2e_fail "the program ended with its window shown"
+alarm_box 1 >/dev/null && fail "the alarm went off a second time"
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended with its window shown"
 e2e_screenshot alarm-disarmed
 
 # Idle now, so Esc ends the program.
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers Escape
-e2e_wait_exit "$APP_PID" 5 || e2e_fail "Esc did not end the program with the alarm idle"
+e2e_wait_exit "$APP_PID" 5 || fail "Esc did not end the program with the alarm idle"
 echo "e2e_alarm: passed"

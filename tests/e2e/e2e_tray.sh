@@ -8,6 +8,13 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 program=$1
 
+# A failure leaves a screenshot and what the program wrote.
+fail() {
+  e2e_screenshot tray-failure
+  [ -n "${APP_DIR:-}" ] && grep -v '^ALSA lib' "$APP_DIR/stderr.log" | tail -n 20 >&2
+  e2e_fail "$@"
+}
+
 # The program runs at about ten in the morning, so an alarm at noon stays ahead.
 utc_hour=$(date -u +%H)
 offset=$(( (10 - 10#$utc_hour + 24) % 24 ))
@@ -56,28 +63,28 @@ wait_unmapped() {
 click_icon() {
   local icon
   icon=$(tray_icon)
-  [ -n "$icon" ] || e2e_fail "no tray icon to click"
+  [ -n "$icon" ] || fail "no tray icon to click"
   xdotool mousemove --window "$((icon))" 11 11 click 1
 }
 
 # Answers the open question box with key $1 (n: No, Return: the default button, Yes).
 answer() {
   local box
-  box=$(other_window Alarm) || { e2e_screenshot tray-no-question; e2e_fail "the click on the icon brought no question"; }
+  box=$(other_window Alarm) || { fail "the click on the icon brought no question"; }
   xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
   xdotool key --clearmodifiers "$1"
-  wait_unmapped "$box" || e2e_fail "the question box did not close"
+  wait_unmapped "$box" || fail "the question box did not close"
 }
 
 # Arms the alarm for the hour and minute in the boxes: Enter in the hour box.
 arm() {
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
   xdotool key --clearmodifiers Return
-  wait_icon yes || { e2e_screenshot tray-not-armed; e2e_fail "arming showed no tray icon"; }
+  wait_icon yes || { fail "arming showed no tray icon"; }
 }
 
 e2e_start "$program"
-wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+wid=$(e2e_window "Tavrix  ver 2.0") || fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers ctrl+o
@@ -91,33 +98,33 @@ click_icon
 e2e_screenshot tray-question
 answer n
 sleep 0.3
-[ -n "$(tray_icon)" ] || e2e_fail "No disarmed the alarm"
-kill -0 "$APP_PID" 2>/dev/null || e2e_fail "No ended the program"
+[ -n "$(tray_icon)" ] || fail "No disarmed the alarm"
+kill -0 "$APP_PID" 2>/dev/null || fail "No ended the program"
 
 click_icon
 answer Return
-wait_icon no || e2e_fail "Yes left the alarm armed"
-xwininfo -id "$wid" | grep -q IsViewable || e2e_fail "Yes hid the main window"
-kill -0 "$APP_PID" 2>/dev/null || e2e_fail "Yes ended the program with its window shown"
+wait_icon no || fail "Yes left the alarm armed"
+xwininfo -id "$wid" | grep -q IsViewable || fail "Yes hid the main window"
+kill -0 "$APP_PID" 2>/dev/null || fail "Yes ended the program with its window shown"
 e2e_screenshot tray-disarmed
 
 # Armed again, the window closed by the window manager: hidden running.
 arm
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers alt+F4
-wait_unmapped "$wid" || e2e_fail "closing the window while armed did not hide it"
-note=$(other_window "Tavrix  ver 2.0" "$wid") || e2e_fail "no note after the close"
+wait_unmapped "$wid" || fail "closing the window while armed did not hide it"
+note=$(other_window "Tavrix  ver 2.0" "$wid") || fail "no note after the close"
 e2e_screenshot tray-close-note
 xdotool windowactivate --sync "$note" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers Return
-wait_unmapped "$note" || e2e_fail "the note did not close"
+wait_unmapped "$note" || fail "the note did not close"
 sleep 1
-kill -0 "$APP_PID" 2>/dev/null || e2e_fail "the program ended although the alarm is armed"
-[ -n "$(tray_icon)" ] || e2e_fail "no tray icon during hidden running"
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended although the alarm is armed"
+[ -n "$(tray_icon)" ] || fail "no tray icon during hidden running"
 e2e_screenshot tray-hidden-running
 
 click_icon
 answer Return
-e2e_wait_exit "$APP_PID" 5 || e2e_fail "Yes during hidden running did not end the program"
-wait_icon no || e2e_fail "the tray icon outlived the program"
+e2e_wait_exit "$APP_PID" 5 || fail "Yes during hidden running did not end the program"
+wait_icon no || fail "the tray icon outlived the program"
 echo "e2e_tray: passed"
