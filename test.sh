@@ -13,9 +13,11 @@ status=0
 (cd build && ctest --output-on-failure -j2 "$@") || status=1
 
 # The end-to-end tests are left out here: they show the same code on a real desktop, and
-# under the sanitizers their timing waits would only grow.
+# under the sanitizers their timing waits would only grow. Lighter optimisation and line tables
+# only make this build a third quicker; reports still name file and line.
 echo "== sanitizer build"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIX_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIX_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
 cmake --build build-asan
 (cd build-asan && ctest --output-on-failure -j2 -LE e2e "$@") || status=1
 

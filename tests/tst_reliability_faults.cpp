@@ -82,7 +82,13 @@ private slots:
 
 void TestReliabilityFaults::killedWhileSaving()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Each kill starts the save loop afresh, which the sanitizer makes three times slower;
+    // the plain build makes the full count.
+    constexpr int Kills = 100;
+#else
     constexpr int Kills = 300;
+#endif
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("Tavrix2_0.ini"));
@@ -125,8 +131,8 @@ void TestReliabilityFaults::killedWhileSaving()
     }
     // Only ever the two whole files.
     QCOMPARE(contents.size(), 2);
-    qInfo("%d kills at 0-20 ms into the saves, %d unfinished copies left beside the file, "
-          "0 settings lost", Kills, strays);
+    qInfo("%d kills at 0-20 ms into the saves (%d ms in all), %d unfinished copies left beside "
+          "the file, 0 settings lost", Kills, killedAfterMs, strays);
 }
 
 void TestReliabilityFaults::fullDisk_data()

@@ -70,13 +70,16 @@ QStringList linesOf(const QByteArray &bytes)
     return QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// Starts the windows on a settings file and says how long the start took.
+// Starts the windows on a settings file and says how long the start (with the writing of the
+// file) and a load of the settings on its own took.
 std::unique_ptr<WindowsFixture> startOn(const QByteArray &file, const char *what)
 {
     QElapsedTimer clock;
     clock.start();
     auto windows = std::make_unique<WindowsFixture>(QTime(14, 0), file);
-    qInfo("start on %s (%lld bytes): %lld ms", what, qint64(file.size()), clock.elapsed());
+    const qint64 start = clock.restart();
+    windows->form1->FormActivate();
+    qInfo("%s (%lld bytes): start %lld ms, load %lld ms", what, qint64(file.size()), start, clock.elapsed());
     return windows;
 }
 } // namespace
