@@ -1,13 +1,20 @@
 #include "app/form1.h"
 #include "help/form2.h"
 #include "platform/desktop_services.h"
+#include "platform/display_platform.h"
 #include "platform/font_spec.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    const QByteArray platform = DisplayPlatform::choose(QProcessEnvironment::systemEnvironment());
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     QApplication application(argc, argv);
+    // The files and programs the alarm opens make their own choice.
+    if (!platform.isEmpty())
+        qunsetenv("QT_QPA_PLATFORM");
     QApplication::setApplicationName(QStringLiteral("tavrix"));
     // Closing the main window while the alarm is armed only hides it; the program ends itself.
     QApplication::setQuitOnLastWindowClosed(false);
