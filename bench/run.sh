@@ -4,8 +4,9 @@
 #   BENCH_RUNS     start-up runs per program (default 9)
 #   BENCH_SECONDS  seconds of ticking for the CPU and lag figures (default 60)
 #   BENCH_TICKS    seconds counted by callgrind (default 30)
+#   BENCH_WARM     seconds of ticking under callgrind before they are counted (default 70)
 #   BENCH_PROFILE  a file to keep the clock's callgrind profile of those seconds in
-# Takes about four minutes. Needs x11-apps (xclock) and valgrind.
+# Takes about six minutes. Needs x11-apps (xclock) and valgrind.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,6 +24,7 @@ fi
 runs=${BENCH_RUNS:-9}
 seconds=${BENCH_SECONDS:-60}
 ticks=${BENCH_TICKS:-30}
+warm=${BENCH_WARM:-70}
 export LC_ALL=C.UTF-8 TZ=UTC
 work=$(mktemp -d)
 launched=()
@@ -143,7 +145,9 @@ for name in "${programs[@]}"; do
     "--callgrind-out-file=$work/callgrind.$name.out" --dump-instr=no
   grind[$name]=$launch_pid
 done
-sleep 10
+# Steady state: each digit has been drawn once in each place it takes within a minute, so the
+# ticks counted draw from the glyph images the clock keeps (the first minute fills them).
+sleep "$warm"
 declare -A zeroed
 # Each request takes effect somewhere between its call and its return: take the middle.
 now_ns() { date +%s%N; }

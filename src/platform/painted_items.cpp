@@ -119,6 +119,19 @@ QRgb scaled(QRgb colour, uint alpha)
     return redBlue | alphaGreen;
 }
 
+// Lays a colour at the coverage of an alpha image over a premultiplied image, at a corner.
+void paintCoverage(QImage &target, QPoint corner, const QImage &alpha, QRgb ink)
+{
+    for (int y = 0; y < alpha.height(); ++y) {
+        const uchar *coverage = alpha.constScanLine(y);
+        auto *pixel = reinterpret_cast<QRgb *>(target.scanLine(corner.y() + y)) + corner.x();
+        for (int x = 0; x < alpha.width(); ++x) {
+            const QRgb source = scaled(ink, coverage[x]);
+            pixel[x] = source + scaled(pixel[x], 255 - qAlpha(source));
+        }
+    }
+}
+
 // Splits a device coordinate into whole pixels and quarters of a pixel.
 int quarters(qreal coordinate, int &whole)
 {
@@ -177,6 +190,34 @@ public:
         m_recent[m_next] = layout;
         m_next = (m_next + 1) % m_recent.size();
         return layout;
+    }
+
+    // The part of the box whose picture differs between two layouts; the labels of a stack ask
+    // for the same two one after the other.
+    QRect change(const std::shared_ptr<const Layout> &from, const std::shared_ptr<const Layout> &to)
+    {
+        if (m_lastChange.from == from && m_lastChange.to == to)
+            return m_lastChange.part;
+        QRect changed;
+        if (from->inPieces && to->inPieces && from->box == to->box) {
+            const std::vector<Placed> &before = from->placed;
+            const std::vector<Placed> &after = to->placed;
+            for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+                const bool was = i < before.size();
+                const bool is = i < after.size();
+                if (was && is && before[i].ch == after[i].ch && before[i].origin == after[i].origin)
+                    continue;
+                if (was)
+                    changed |= before[i].bounds;
+                if (is)
+                    changed |= after[i].bounds;
+            }
+            changed &= QRect(QPoint(0, 0), to->box);
+        } else {
+            changed = QRect(QPoint(0, 0), to->box);
+        }
+        m_lastChange = Change{from, to, changed};
+        return changed;
     }
 
     const GlyphImage &coverage(char16_t ch, int xQuarter, int yQuarter, qreal ratio)
@@ -269,6 +310,10 @@ private:
     std::map<QRgb, std::weak_ptr<ColouredGlyphs>> m_colours;
     std::array<std::shared_ptr<const Layout>, 2> m_recent;
     size_t m_next = 0;
+    struct Change {
+        std::shared_ptr<const Layout> from, to;
+        QRect part;
+    } m_lastChange;
     struct Together {
         QByteArray arrangement;
         quint64 lastUse;
@@ -344,24 +389,7 @@ public:
     QRect setText(const QString &text, QSize box)
     {
         std::shared_ptr<const Layout> layout = m_font->layOut(text, box);
-        QRect changed;
-        if (m_layout && m_layout->inPieces && layout->inPieces) {
-            const std::vector<Placed> &before = m_layout->placed;
-            const std::vector<Placed> &after = layout->placed;
-            for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
-                const bool was = i < before.size();
-                const bool is = i < after.size();
-                if (was && is && before[i].ch == after[i].ch && before[i].origin == after[i].origin)
-                    continue;
-                if (was)
-                    changed |= before[i].bounds;
-                if (is)
-                    changed |= after[i].bounds;
-            }
-            changed &= QRect(QPoint(0, 0), box);
-        } else {
-            changed = QRect(QPoint(0, 0), box);
-        }
+        const QRect changed = m_layout ? m_font->change(m_layout, layout) : QRect(QPoint(0, 0), box);
         m_layout = std::move(layout);
         return changed;
     }
@@ -383,6 +411,7 @@ public:
     }
 
     const Layout &layout() const { return *m_layout; }
+    QRgb colourValue() const { return m_colourValue; }
     FontGlyphs *font() const { return m_font.get(); }
     SurfaceGlyphs *share() const { return m_share; }
 
@@ -565,23 +594,29 @@ void PaintedLabel::paintTogether(QPainter &painter, const std::vector<const Pain
         const quint64 key = imageKey(glyph.ch, at.xQuarter, at.yQuarter, ratio);
         if (auto found = images.constFind(key); found != images.constEnd())
             return *found;
-        std::vector<std::pair<QPoint, QImage>> layers;
+        // Straight from each layer's coverage in its colour: the single-colour images of the
+        // layers are never needed on their own.
+        struct Layer {
+            QPoint corner;
+            QImage coverage;
+            QRgb ink;
+        };
+        std::vector<Layer> layers;
         QRect area;
+        FontGlyphs &font = *base.m_glyphs->font();
         for (const PaintedLabel *label : run) {
             const DevicePlace own = Glyphs::place(label->geometry().topLeft(), glyph, ratio);
-            GlyphImage piece = label->m_glyphs->coloured(glyph.ch, own.xQuarter, own.yQuarter, ratio);
-            piece.image.setDevicePixelRatio(1);
-            const QPoint corner = QPoint(own.x - at.x, own.y - at.y) + piece.offset;
-            area |= QRect(corner, piece.image.size());
-            layers.emplace_back(corner, std::move(piece.image));
+            const GlyphImage &mask = font.coverage(glyph.ch, own.xQuarter, own.yQuarter, ratio);
+            const QPoint corner = QPoint(own.x - at.x, own.y - at.y) + mask.offset;
+            area |= QRect(corner, mask.image.size());
+            layers.push_back(Layer{corner, mask.image, qPremultiply(label->m_glyphs->colourValue())});
         }
         GlyphImage made;
         if (!area.isEmpty()) {
             made.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
             made.image.fill(Qt::transparent);
-            QPainter layerPainter(&made.image);
-            for (const auto &[corner, image] : layers)
-                layerPainter.drawImage(corner - area.topLeft(), image);
+            for (const Layer &layer : layers)
+                paintCoverage(made.image, layer.corner - area.topLeft(), layer.coverage, layer.ink);
         }
         made.image.setDevicePixelRatio(ratio);
         made.offset = area.topLeft();
@@ -668,18 +703,22 @@ void PaintedFrame::paint(QPainter &painter, const QRect &dirty) const
     const QRect r = geometry();
     const int right = r.left() + r.width() - 1;
     const int bottom = r.top() + r.height() - 1;
-    // Only the edges that cross the repainted part are drawn.
-    const auto crosses = [&dirty](int x1, int y1, int x2, int y2) {
-        return dirty.intersects(QRect(QPoint(x1, y1), QPoint(x2, y2)));
-    };
-    painter.setPen(Colours::resolve(Colours::clBtnShadow));
-    if (crosses(r.left(), r.top(), right, r.top()))
-        painter.drawLine(r.left(), r.top(), right, r.top());
-    if (crosses(r.left(), r.top(), r.left(), bottom))
-        painter.drawLine(r.left(), r.top(), r.left(), bottom);
-    painter.setPen(Colours::resolve(Colours::clBtnHighlight));
-    if (crosses(r.left(), bottom, right, bottom))
-        painter.drawLine(r.left(), bottom, right, bottom);
-    if (crosses(right, r.top(), right, bottom))
-        painter.drawLine(right, r.top(), right, bottom);
+    // Only the edges that cross the repainted part are drawn: a tick inside the frame draws none.
+    const QLine top(r.left(), r.top(), right, r.top());
+    const QLine left(r.left(), r.top(), r.left(), bottom);
+    const QLine lower(r.left(), bottom, right, bottom);
+    const QLine side(right, r.top(), right, bottom);
+    const auto crosses = [&dirty](const QLine &edge) { return dirty.intersects(QRect(edge.p1(), edge.p2())); };
+    if (crosses(top) || crosses(left)) {
+        painter.setPen(Colours::resolve(Colours::clBtnShadow));
+        for (const QLine &edge : {top, left})
+            if (crosses(edge))
+                painter.drawLine(edge);
+    }
+    if (crosses(lower) || crosses(side)) {
+        painter.setPen(Colours::resolve(Colours::clBtnHighlight));
+        for (const QLine &edge : {lower, side})
+            if (crosses(edge))
+                painter.drawLine(edge);
+    }
 }
