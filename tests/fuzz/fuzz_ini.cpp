@@ -35,6 +35,9 @@ const QString &scratchFile()
         }
         if (!folder)
             std::abort();
+        static QByteArray made = folder;
+        // Gone again when the run ends; a crash leaves it, with the input that caused it.
+        std::atexit([] { QDir(QString::fromLocal8Bit(made)).removeRecursively(); });
         return QString::fromLocal8Bit(folder) + QStringLiteral("/Tavrix2_0.ini");
     }();
     return path;
