@@ -17,7 +17,7 @@ if [ -z "${TAVRIX_BENCH_DESKTOP:-}" ]; then
     command -v "$tool" >/dev/null || { echo "bench: $tool is missing (apt-get install x11-apps valgrind)" >&2; exit 1; }
   done
   cmake -S "$root" -B "$build" -DTAVRIX_BENCH=ON >/dev/null
-  cmake --build "$build" --target tavrix minimal_clock wait_visible settings_timing >/dev/null
+  cmake --build "$build" --target tavrix minimal_clock repaint_floor wait_visible settings_timing >/dev/null
   TAVRIX_BENCH_DESKTOP=1 exec bash "$root/tests/e2e/with_desktop.sh" bash ${BENCH_TRACE:+-x} "$0" "$build"
 fi
 
@@ -37,12 +37,13 @@ trap cleanup EXIT
 mkdir -p "$work/cwd" && cd "$work/cwd"
 
 programs=(tavrix xclock minimal)
-declare -A class=([tavrix]=tavrix [xclock]=xclock [minimal]=minimal_clock)
+declare -A class=([tavrix]=tavrix [xclock]=xclock [minimal]=minimal_clock [floor]=repaint_floor)
 command_of() {
   case $1 in
     tavrix) echo "$build/tavrix" ;;
     xclock) echo "xclock -digital -update 1 -face Liberation\\ Serif:bold:size=50" ;;
     minimal) echo "$build/bench/minimal_clock" ;;
+    floor) echo "$build/bench/repaint_floor" ;;
   esac
 }
 
@@ -108,6 +109,7 @@ echo "bench: ${seconds} s of ticking" >&2
 declare -A steady
 for name in "${programs[@]}"; do launch "$name" "$name"; steady[$name]=$launch_pid; done
 launch tavrix_date tavrix; steady[tavrix_date]=$launch_pid
+launch floor floor; steady[floor]=$launch_pid
 to_date_mode "${steady[tavrix_date]}"
 # The painted-second log is kept to instances of its own, so it costs the CPU figures nothing.
 for name in tavrix minimal; do
@@ -118,10 +120,11 @@ for name in tavrix xclock minimal tavrix_date; do
   record hwm "$name" "$(hwm_kb "${steady[$name]}")"
 done
 declare -A cpu0
-for name in tavrix xclock minimal tavrix_date; do cpu0[$name]=$(cpu_ns "${steady[$name]}"); done
+for name in tavrix xclock minimal tavrix_date floor; do cpu0[$name]=$(cpu_ns "${steady[$name]}"); done
 log_start=$(date +%s%3N)
 sleep "$seconds"
-for name in tavrix xclock minimal tavrix_date; do
+record seconds all "$seconds"
+for name in tavrix xclock minimal tavrix_date floor; do
   record cpu "$name" $(( ($(cpu_ns "${steady[$name]}") - cpu0[$name]) / 1000 ))
 done
 for name in "${!steady[@]}"; do stop "${steady[$name]}"; done

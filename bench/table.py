@@ -40,16 +40,17 @@ def date_mode(what, program):
 
 
 runs = len(figures["startup"].get("tavrix", []))
+seconds = int(one("seconds", "all") or 60)
 row(f"start-up, median of {runs} (ms)", "startup", 0, "<= 1.2 x xclock", lambda t, x, m: x and t <= 1.2 * x)
 row("peak memory VmHWM after 10 s (MiB)", "hwm", 1, "<= 1.15 x minimal Qt",
     lambda t, x, m: m and t <= 1.15 * m, scale=1 / 1024)
-row("CPU over 60 s, time mode (ms)", "cpu", 1, "<= 2 x xclock", lambda t, x, m: x and t <= 2 * x, scale=1 / 1000)
+row(f"CPU over {seconds} s, time mode (ms)", "cpu", 1, "<= 2 x xclock", lambda t, x, m: x and t <= 2 * x, scale=1 / 1000)
 figures["cpu_date"]["tavrix"] = figures["cpu"].get("tavrix_date", [])
-row("CPU over 60 s, date mode (ms)", "cpu_date", 1, "<= 2 x xclock", lambda t, x, m: x and t <= 2 * x,
+row(f"CPU over {seconds} s, date mode (ms)", "cpu_date", 1, "<= 2 x xclock", lambda t, x, m: x and t <= 2 * x,
     scale=1 / 1000, reference_what="cpu")
 row("instructions per tick (callgrind)", "instr", 0, "<= 4 x xclock", lambda t, x, m: x and t <= 4 * x)
-row("displayed-second lag, median (ms)", "lag", 1, "", lambda t, x, m: True)
-row("displayed-second lag, worst (ms)", "lag", 1, "< 20 ms", lambda t, x, m: t < 20, reduce=max)
+row(f"displayed-second lag, median of {seconds} (ms)", "lag", 1, "", lambda t, x, m: True)
+row(f"displayed-second lag, worst of {seconds} (ms)", "lag", 1, "< 20 ms", lambda t, x, m: t < 20, reduce=max)
 row("settings save (ms)", "save", 2, "< 5 ms", lambda t, x, m: t < 5, scale=1 / 1000)
 row("settings load (ms)", "load", 2, "< 5 ms", lambda t, x, m: t < 5, scale=1 / 1000)
 
@@ -59,6 +60,12 @@ print("| " + " | ".join(h.ljust(w) for h, w in zip(header, widths)) + " |")
 print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
 for r in rows:
     print("| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |")
+floor = one("cpu", "floor")
+xclock_cpu = one("cpu", "xclock")
+if floor is not None and xclock_cpu:
+    print(f"\nQt's repaint floor (bench/repaint_floor.cpp: a window of the clock's size repainting a "
+          f"digit-sized part each second, drawing nothing): CPU {floor / 1000:.1f} ms over the same "
+          f"seconds, {floor / xclock_cpu:.2f} x xclock.")
 spread = figures["startup"]
 if spread:
     print("\nstart-up runs (ms): " + "; ".join(

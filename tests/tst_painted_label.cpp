@@ -154,6 +154,7 @@ void PaintedLabelTest::piecesMatchTheWholeText_data()
     QTest::newRow("time") << QStringLiteral("12:30:45") << digits << 1.0;
     QTest::newRow("date") << QStringLiteral("18.07.02") << digits << 1.0;
     QTest::newRow("time at twice the pixels") << QStringLiteral("23:59:58") << digits << 2.0;
+    QTest::newRow("time at one and a half") << QStringLiteral("07:45:13") << digits << 1.5;
     QTest::newRow("letters, kerned pairs") << QStringLiteral("AVATAR 7") << digits << 1.0;
     QTest::newRow("italic overhang") << QStringLiteral("09:41 PM") << italic << 1.0;
     QTest::newRow("cut at the edges") << QStringLiteral("12:30:45") << huge << 1.0;
@@ -261,6 +262,7 @@ void PaintedLabelTest::aStackMatchesItsLayersDrawnOneByOne_data()
     huge.size = 90;
     QTest::newRow("time") << QStringLiteral("12:30:45") << digits << 1.0;
     QTest::newRow("time at twice the pixels") << QStringLiteral("20:08:19") << digits << 2.0;
+    QTest::newRow("time at one and a half") << QStringLiteral("07:45:13") << digits << 1.5;
     QTest::newRow("slanted glyphs reach into their neighbours") << QStringLiteral("11:11:11") << slanted << 1.0;
     QTest::newRow("cut at the edges") << QStringLiteral("88:88:88") << huge << 1.0;
 }
