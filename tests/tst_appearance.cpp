@@ -856,7 +856,7 @@ void AppearanceTest::realFontDialogAcceptsOnlySizes30To70()
     });
     const std::optional<FontSpec> chosen = dialogs.chooseFont(&owner, seed);
     QCOMPARE(steps, QStringList({
-                        QStringLiteral("80 ok:0 note:1 open:1"), // the seed is shown unchanged
+                        QStringLiteral("80 ok:0 note:1 open:1"), // the starting size is shown unchanged
                         QStringLiteral("80 ok:0 note:1 open:1"),
                         QStringLiteral("29 ok:0 note:1 open:1"),
                         QStringLiteral("30 ok:1 note:0 open:1"),
