@@ -29,20 +29,22 @@ export DISPLAY=":$number"
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 WM_PID=$!
-for _ in $(seq 100); do
+# A busy machine can take a while to start the window manager: wait up to 30 s for it.
+for _ in $(seq 300); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+  || { echo "with_desktop: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
 
 trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
   >"$work/trayer.log" 2>&1 &
 TRAY_PID=$!
-for _ in $(seq 100); do
-  xprop -root 2>/dev/null | grep -q "_NET_SYSTEM_TRAY_S0" && break
+for _ in $(seq 300); do
   xdotool search --class trayer >/dev/null 2>&1 && break
   sleep 0.1
 done
-sleep 0.5
+sleep 1
 
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
