@@ -79,6 +79,8 @@ private slots:
     void prefillWaitsWhileArmed();
     void prefillReadsTheClockOnce();
     void onlyTheFile();
+    void fileThatCannotBeOpenedIsReported_data();
+    void fileThatCannotBeOpenedIsReported();
     void bothSwitchesClearedAfterArming();
     void enterRunsTheToggle_data();
     void enterRunsTheToggle();
@@ -530,6 +532,46 @@ void AlarmTest::onlyTheFile()
     QVERIFY(w.fake.messages.shown.isEmpty());
     QVERIFY(!form->alarmArmed());
     QVERIFY(!form->Timer2->isActive());
+}
+
+void AlarmTest::fileThatCannotBeOpenedIsReported_data()
+{
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("window shown") << false;
+    QTest::newRow("hidden running") << true;
+}
+
+void AlarmTest::fileThatCannotBeOpenedIsReported()
+{
+    QFETCH(bool, hidden);
+    WindowsFixture w(QTime(14, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    makeFile(w, QStringLiteral("notes.txt"));
+    const QString full = w.folder.filePath(QStringLiteral("notes.txt"));
+    form->CBox_Message->setChecked(false);
+    form->CBox_OpenFile->setChecked(true);
+    form->Edit3_OpenFile->setText(QStringLiteral("notes.txt"));
+    setAlarmTime(form, QStringLiteral("14"), QStringLiteral("00"));
+    form->Pan3_AlarmClick();
+    QVERIFY(form->alarmArmed());
+    if (hidden)
+        form->close();
+    QCOMPARE(form->isVisible(), !hidden);
+
+    w.fake.shell.failingPath = full;
+    int endsAtBox = -1;
+    w.fake.messages.whileOpen = [&](const FakeMessageBoxes::Shown &) { endsAtBox = w.programEnds; };
+    tick(w);
+    // The path as typed goes to the shell; its failure names the whole path.
+    QCOMPARE(w.fake.shell.openedPaths, QStringList{QStringLiteral("notes.txt")});
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
+             QStringList{QStringLiteral("Unable to open %1.").arg(full)});
+    QCOMPARE(w.fake.messages.shown.first().owner, form);
+    // The alarm ends as usual, hidden running only after the box.
+    QVERIFY(!form->alarmArmed());
+    QCOMPARE(endsAtBox, 0);
+    QCOMPARE(w.programEnds, hidden ? 1 : 0);
 }
 
 void AlarmTest::bothSwitchesClearedAfterArming()
