@@ -75,8 +75,12 @@ private slots:
     void goesOffAtTheFirstTickWhenAlreadyPast();
     void bellRingsWhileTheMessageIsOpen();
     void editOfTheHourWhileArmed();
-    void prefillWhileArmedGoesOffAtTheNextTick();
+    void prefillWaitsWhileArmed_data();
+    void prefillWaitsWhileArmed();
+    void prefillReadsTheClockOnce();
     void onlyTheFile();
+    void fileThatCannotBeOpenedIsReported_data();
+    void fileThatCannotBeOpenedIsReported();
     void bothSwitchesClearedAfterArming();
     void enterRunsTheToggle_data();
     void enterRunsTheToggle();
@@ -439,24 +443,68 @@ void AlarmTest::editOfTheHourWhileArmed()
     QVERIFY(!form->alarmArmed());
 }
 
-void AlarmTest::prefillWhileArmedGoesOffAtTheNextTick()
+void AlarmTest::prefillWaitsWhileArmed_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("tab clicked after another page") << "tab";
+    QTest::newRow("options mode entered from another page") << "options";
+    QTest::newRow("reset") << "reset";
+}
+
+void AlarmTest::prefillWaitsWhileArmed()
+{
+    QFETCH(QString, how);
     WindowsFixture w(QTime(17, 0, 0));
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
     form->Pan1_OptionClick();
-    setAlarmTime(form, QStringLiteral("18"), QStringLiteral("00"));
+    setAlarmTime(form, QStringLiteral("18"), QStringLiteral("05"));
     form->Pan3_AlarmClick();
+    QVERIFY(form->alarmArmed());
     form->PageControl1->setCurrentWidget(form->TSheet_Other);
     w.fake.clock.set(QTime(17, 10, 30));
+
+    if (how == QLatin1String("tab")) {
+        QTabBar *tabs = form->PageControl1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    } else if (how == QLatin1String("options")) {
+        form->Pan1_TimeClick();
+        form->Pan1_OptionClick();
+    } else {
+        form->Pan2_ResetClick();
+        form->PageControl1->setCurrentWidget(form->TSheet_Alarm);
+    }
+    QCOMPARE(form->PageControl1->currentWidget(), form->TSheet_Alarm);
+    QCOMPARE(form->Edit3_Hour->text(), QStringLiteral("18"));
+    QCOMPARE(form->Edit3_Minut->text(), QStringLiteral("05"));
+    QCOMPARE(form->RxTray->toolTip(), QStringLiteral("Звонок в  18:05"));
+    tick(w);
+    QVERIFY(form->alarmArmed());
+    QVERIFY(w.fake.messages.texts(QStringLiteral("information")).isEmpty());
+
+    // Once disarmed, the next showing of the page fills in the time again.
+    form->Pan3_AlarmClick();
+    form->PageControl1->setCurrentWidget(form->TSheet_Other);
     form->PageControl1->setCurrentWidget(form->TSheet_Alarm);
     QCOMPARE(form->Edit3_Hour->text(), QStringLiteral("17"));
     QCOMPARE(form->Edit3_Minut->text(), QStringLiteral("10"));
-    QCOMPARE(form->RxTray->toolTip(), QStringLiteral("Звонок в  17:10"));
-    QVERIFY(form->alarmArmed());
-    tick(w);
-    QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), 1);
-    QVERIFY(!form->alarmArmed());
+}
+
+void AlarmTest::prefillReadsTheClockOnce()
+{
+    // The last millisecond of an hour: a second reading of the clock would already be in the
+    // next hour and pair the old hour with its minute 00.
+    WindowsFixture w(QTime(9, 5, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    form->Pan1_OptionClick();
+    form->PageControl1->setCurrentWidget(form->TSheet_Other);
+    w.fake.clock.set(QTime(9, 59, 59, 999));
+    w.fake.clock.advanceEachRead = 1;
+    form->PageControl1->setCurrentWidget(form->TSheet_Alarm);
+    w.fake.clock.advanceEachRead = 0;
+    const QString shown = form->Edit3_Hour->text() + QLatin1Char(':') + form->Edit3_Minut->text();
+    QVERIFY2(shown == QLatin1String("09:59") || shown == QLatin1String("10:00"), qPrintable(shown));
 }
 
 void AlarmTest::onlyTheFile()
@@ -484,6 +532,46 @@ void AlarmTest::onlyTheFile()
     QVERIFY(w.fake.messages.shown.isEmpty());
     QVERIFY(!form->alarmArmed());
     QVERIFY(!form->Timer2->isActive());
+}
+
+void AlarmTest::fileThatCannotBeOpenedIsReported_data()
+{
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("window shown") << false;
+    QTest::newRow("hidden running") << true;
+}
+
+void AlarmTest::fileThatCannotBeOpenedIsReported()
+{
+    QFETCH(bool, hidden);
+    WindowsFixture w(QTime(14, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    makeFile(w, QStringLiteral("notes.txt"));
+    const QString full = w.folder.filePath(QStringLiteral("notes.txt"));
+    form->CBox_Message->setChecked(false);
+    form->CBox_OpenFile->setChecked(true);
+    form->Edit3_OpenFile->setText(QStringLiteral("notes.txt"));
+    setAlarmTime(form, QStringLiteral("14"), QStringLiteral("00"));
+    form->Pan3_AlarmClick();
+    QVERIFY(form->alarmArmed());
+    if (hidden)
+        form->close();
+    QCOMPARE(form->isVisible(), !hidden);
+
+    w.fake.shell.failingPath = full;
+    int endsAtBox = -1;
+    w.fake.messages.whileOpen = [&](const FakeMessageBoxes::Shown &) { endsAtBox = w.programEnds; };
+    tick(w);
+    // The path as typed goes to the shell; its failure names the whole path.
+    QCOMPARE(w.fake.shell.openedPaths, QStringList{QStringLiteral("notes.txt")});
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
+             QStringList{QStringLiteral("Unable to open %1.").arg(full)});
+    QCOMPARE(w.fake.messages.shown.first().owner, form);
+    // The alarm ends as usual, hidden running only after the box.
+    QVERIFY(!form->alarmArmed());
+    QCOMPARE(endsAtBox, 0);
+    QCOMPARE(w.programEnds, hidden ? 1 : 0);
 }
 
 void AlarmTest::bothSwitchesClearedAfterArming()
@@ -705,13 +793,15 @@ void AlarmTest::programIsStartedByItsFullPath()
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
     DesktopShell shell;
-    shell.openPath(QStringLiteral("wake up.sh"));
+    QStringList failures;
+    shell.openPath(QStringLiteral("wake up.sh"), [&](const QString &path) { failures << path; });
     QDir::setCurrent(previous);
 
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 10000);
     QFile result(marker);
     QVERIFY(result.open(QIODevice::ReadOnly));
     QCOMPARE(result.readAll().trimmed(), QByteArray("[0]"));
+    QVERIFY(failures.isEmpty());
 }
 
 void AlarmTest::fileDialogStartsInTheFolderOfTheCurrentPath_data()

@@ -878,11 +878,11 @@ void AppearanceTest::realFontDialogColour_data()
     QTest::addColumn<QString>("pick");
     QTest::addColumn<TColor>("expected");
     QTest::newRow("kept") << Colours::clRed << QString() << Colours::clRed;
-    QTest::newRow("blue chosen") << Colours::clRed << QStringLiteral("Blue") << Colours::clBlue;
+    QTest::newRow("blue chosen") << Colours::clRed << QStringLiteral("Синий") << Colours::clBlue;
     QTest::newRow("system colour kept") << Colours::clWindowText << QString() << Colours::clWindowText;
     QTest::newRow("colour of its own kept") << TColor(0x00123456) << QString() << TColor(0x00123456);
     QTest::newRow("colour of its own replaced")
-        << TColor(0x00123456) << QStringLiteral("Teal") << Colours::clTeal;
+        << TColor(0x00123456) << QStringLiteral("Сине-зелёный") << Colours::clTeal;
 }
 
 void AppearanceTest::realFontDialogColour()

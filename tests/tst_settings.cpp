@@ -151,8 +151,9 @@ private slots:
     void colourSpellings_data();
     void colourSpellings();
     void unnamedColour();
-    void badColourStopsLoad_data();
-    void badColourStopsLoad();
+    void badColourKeepsItsDefault_data();
+    void badColourKeepsItsDefault();
+    void everyBadColourNamedInOneBox();
     void shadowDistance_data();
     void shadowDistance();
     void volumeSwitch_data();
@@ -312,15 +313,15 @@ void TestSettings::unnamedColour()
     QCOMPARE(fileValue(w, QStringLiteral("col_Label")), QStringLiteral("$00C10080"));
 }
 
-void TestSettings::badColourStopsLoad_data()
+void TestSettings::badColourKeepsItsDefault_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("error");
-    QTest::newRow("word") << "bogus" << "'bogus' is not a valid integer value.";
-    QTest::newRow("empty") << "" << "'' is not a valid integer value.";
+    QTest::newRow("word") << "bogus" << "FontTime_col: 'bogus' is not a valid integer value.";
+    QTest::newRow("empty") << "" << "FontTime_col: '' is not a valid integer value.";
 }
 
-void TestSettings::badColourStopsLoad()
+void TestSettings::badColourKeepsItsDefault()
 {
     QFETCH(QString, text);
     QFETCH(QString, error);
@@ -335,24 +336,42 @@ void TestSettings::badColourStopsLoad()
     TForm1 &f = *w.form1;
     QCOMPARE(w.fake.messages.texts(QStringLiteral("error")), QStringList{error});
     QCOMPARE(w.fake.messages.shown.first().owner, w.form1.get());
-    // Keys before the bad one are in.
     QCOMPARE(f.Edit3_Message->text(), QStringLiteral("Early"));
     QCOMPARE(f.Pan2_FT->caption(), QStringLiteral("Arial"));
-    // The later steps did not run: design values everywhere after it.
+    // The bad key has its default; every later key is read.
     QCOMPARE(panelFont(f.Pan2_FT).colour, Colours::clRed);
-    QCOMPARE(f.Lab1_Time_Number->font().name, QStringLiteral("Times New Roman"));
-    QCOMPARE(f.Lab1_Time_Number->font().size, 50);
-    QCOMPARE(f.Pan2_col_Shade->colour(), std::optional(Colours::clGray));
-    QCOMPARE(f.Edit2_Long->text(), QStringLiteral("6"));
-    QVERIFY(!f.CBox_V->isChecked());
-    QVERIFY(!f.CBox_Save->isChecked());
-    QCOMPARE(at(f.Lab1_Time_Shade), QPoint(16, 16));
-    QCOMPARE(at(f.Lab1_Date_Shade), QPoint(18, 112));
-    // Nor did the closing time-mode command: the first one's check mark is still there.
-    QVERIFY(f.N1_Time->isChecked());
-    // The start-up goes on.
+    QCOMPARE(f.Lab1_Time_Number->font().colour, Colours::clRed);
+    QCOMPARE(f.Lab1_Time_Number->font().name, QStringLiteral("Arial"));
+    QCOMPARE(f.Lab1_Time_Number->font().size, 30);
+    QCOMPARE(f.Pan2_col_Shade->colour(), std::optional(Colours::clBlue));
+    QCOMPARE(f.Edit2_Long->text(), QStringLiteral("3"));
+    QVERIFY(f.CBox_V->isChecked());
+    QVERIFY(f.CBox_Save->isChecked());
+    // The load ran to its end, the closing time-mode command included.
+    QVERIFY(!f.N1_Time->isChecked());
     QVERIFY(w.show());
     QVERIFY(f.isVisible());
+
+    // A save keeps what the user stored and repairs the bad key.
+    f.saveSettings();
+    QCOMPARE(fileValue(w, QStringLiteral("FontTime_col")), QStringLiteral("clRed"));
+    QCOMPARE(fileValue(w, QStringLiteral("col_Shade")), QStringLiteral("clBlue"));
+    QCOMPARE(fileValue(w, QStringLiteral("Long")), QStringLiteral("3"));
+    QCOMPARE(fileValue(w, QStringLiteral("CBox_Save")), QStringLiteral("1"));
+}
+
+void TestSettings::everyBadColourNamedInOneBox()
+{
+    WindowsFixture w(QTime(14, 0), settingsFile({{"col_VT", "nope"},
+                                                 {"col_Fon", "zz"},
+                                                 {"col_Label", "clLime"}}));
+    TForm1 &f = *w.form1;
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
+             QStringList{QStringLiteral("col_VT: 'nope' is not a valid integer value.\n"
+                                        "col_Fon: 'zz' is not a valid integer value.")});
+    QCOMPARE(f.Pan2_col_VT->colour(), std::optional(Colours::clMaroon));
+    QCOMPARE(f.Pan2_col_Fon->colour(), std::optional(Colours::clBtnFace));
+    QCOMPARE(f.Pan2_col_Label->colour(), std::optional(Colours::clLime));
 }
 
 void TestSettings::shadowDistance_data()

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
@@ -93,8 +94,14 @@ bool TForm1::alarmTimeReached()
 
 void TForm1::TSheet_AlarmShow()
 {
-    Edit3_Hour->setText(LocaleFormats::twoDigitHour(m_desktop.clock.now().time()));
-    Edit3_Minut->setText(LocaleFormats::twoDigitMinute(m_desktop.clock.now().time()));
+    // An armed alarm keeps the time the user gave it: a prefill would make it the current
+    // minute, which is reached at the next tick.
+    if (alarmArmed())
+        return;
+    // One reading of the clock for both boxes, so the hour and minute belong together.
+    const QTime now = m_desktop.clock.now().time();
+    Edit3_Hour->setText(LocaleFormats::twoDigitHour(now));
+    Edit3_Minut->setText(LocaleFormats::twoDigitMinute(now));
 }
 
 void TForm1::Edit3_HourChange()
@@ -177,7 +184,14 @@ void TForm1::Timer3Timer()
     if (CBox_OpenFile->isChecked()) {
         m_desktop.beeper.beep();
         m_desktop.beeper.beep();
-        m_desktop.shell.openPath(Edit3_OpenFile->text());
+        // The opener may report its failure only after this reaction; the box then comes
+        // by itself, if the window is still there.
+        const QPointer<TForm1> form(this);
+        m_desktop.shell.openPath(Edit3_OpenFile->text(), [form](const QString &fullPath) {
+            if (form)
+                form->m_desktop.messages.error(
+                    form, Errors::boxText(QStringLiteral("Unable to open %1").arg(fullPath)));
+        });
     }
     if (!isVisible())
         endProgram();

@@ -88,7 +88,8 @@ public:
     void setFontColour(TColor colour);
 
     // ---- Settings ----
-    void loadSettings();
+    // The texts of the stored values that could not be read; each kept its key's default.
+    QStringList loadSettings();
     void saveSettings();
     void readStayOnTop();
     void Pan2_ResetClick();

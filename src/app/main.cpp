@@ -3,6 +3,7 @@
 #include "platform/desktop_services.h"
 #include "platform/display_platform.h"
 #include "platform/font_spec.h"
+#include "platform/qt_translations.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     if (!platform.isEmpty())
         qunsetenv("QT_QPA_PLATFORM");
     QApplication::setApplicationName(QStringLiteral("tavrix"));
+    QtTranslations::install(application);
     // Closing the main window while the alarm is armed only hides it; the program ends itself.
     QApplication::setQuitOnLastWindowClosed(false);
     Fonts::installSubstitutes();

@@ -4,6 +4,7 @@
 
 #ifdef TAVRIX_HAVE_CANBERRA
 #include <QThread>
+#include <atomic>
 #include <canberra.h>
 
 // The event sound plays on a thread of its own: opening the sound system and looking the
@@ -11,6 +12,7 @@
 struct DesktopBeeper::Sound {
     QThread thread;
     QObject player; // lives on the thread
+    QObject bell; // stays on the user-interface thread
     ca_context *context = nullptr; // touched only on the thread
 
     Sound()
@@ -28,17 +30,27 @@ struct DesktopBeeper::Sound {
     }
 
     // The desktop's "bell" event in the user's sound theme; false when nothing can be played
-    // (no sound device, no theme, sounds turned off).
+    // (no sound device, no theme, sounds turned off). The first refusal is taken as the
+    // answer for the rest of the run: asking again would only repeat it, and the sound
+    // library writes its complaint to the terminal at every try.
     bool play()
     {
-        if (!context && ca_context_create(&context) != CA_SUCCESS) {
-            context = nullptr;
+        if (refused)
             return false;
-        }
-        return ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
+        ++requests;
+        if (!context && ca_context_create(&context) != CA_SUCCESS)
+            context = nullptr;
+        const bool played = context
+            && ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
                                "Alarm", nullptr)
-            == CA_SUCCESS;
+                == CA_SUCCESS;
+        refused = !played;
+        return played;
     }
+
+    bool refused = false; // touched only on the thread
+    std::atomic<int> requests = 0;
+    std::atomic<int> xBells = 0;
 };
 
 DesktopBeeper::DesktopBeeper() : m_sound(std::make_unique<Sound>()) {}
@@ -50,20 +62,46 @@ void DesktopBeeper::beep()
     QMetaObject::invokeMethod(&sound->player, [sound] {
         // The X bell belongs to the user-interface thread.
         if (!sound->play())
-            QMetaObject::invokeMethod(qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&sound->bell, [sound] {
+                QApplication::beep();
+                ++sound->xBells;
+            }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
+}
+
+int DesktopBeeper::soundSystemRequests() const
+{
+    return m_sound->requests;
+}
+
+int DesktopBeeper::xBells() const
+{
+    return m_sound->xBells;
 }
 
 #else
 
-struct DesktopBeeper::Sound {};
+struct DesktopBeeper::Sound {
+    int xBells = 0;
+};
 
-DesktopBeeper::DesktopBeeper() = default;
+DesktopBeeper::DesktopBeeper() : m_sound(std::make_unique<Sound>()) {}
 DesktopBeeper::~DesktopBeeper() = default;
 
 void DesktopBeeper::beep()
 {
     QApplication::beep();
+    ++m_sound->xBells;
+}
+
+int DesktopBeeper::soundSystemRequests() const
+{
+    return 0;
+}
+
+int DesktopBeeper::xBells() const
+{
+    return m_sound->xBells;
 }
 
 #endif

@@ -16,6 +16,10 @@ public:
     DesktopBeeper();
     ~DesktopBeeper() override;
     void beep() override;
+    // How often the desktop's sound system was asked to play, and how many beeps fell back
+    // to the X bell.
+    int soundSystemRequests() const;
+    int xBells() const;
 
 private:
     struct Sound;
@@ -24,7 +28,8 @@ private:
 
 class DesktopShell : public Shell {
 public:
-    void openPath(const QString &path) override;
+    void openPath(const QString &path,
+                  const std::function<void(const QString &fullPath)> &failed) override;
     void openUrl(const QUrl &url) override;
 };
 

@@ -28,12 +28,12 @@ struct NamedColour {
 
 // The colours a font may be given, as the desktop's font dialog offers them.
 constexpr NamedColour FontColours[] = {
-    {"Black", Colours::clBlack},   {"Maroon", Colours::clMaroon}, {"Green", Colours::clGreen},
-    {"Olive", Colours::clOlive},   {"Navy", Colours::clNavy},     {"Purple", Colours::clPurple},
-    {"Teal", Colours::clTeal},     {"Gray", Colours::clGray},     {"Silver", Colours::clSilver},
-    {"Red", Colours::clRed},       {"Lime", Colours::clLime},     {"Yellow", Colours::clYellow},
-    {"Blue", Colours::clBlue},     {"Fuchsia", Colours::clFuchsia}, {"Aqua", Colours::clAqua},
-    {"White", Colours::clWhite},
+    {"Чёрный", Colours::clBlack},     {"Бордовый", Colours::clMaroon},   {"Зелёный", Colours::clGreen},
+    {"Оливковый", Colours::clOlive},  {"Тёмно-синий", Colours::clNavy},  {"Фиолетовый", Colours::clPurple},
+    {"Сине-зелёный", Colours::clTeal}, {"Серый", Colours::clGray},       {"Серебряный", Colours::clSilver},
+    {"Красный", Colours::clRed},      {"Салатовый", Colours::clLime},    {"Жёлтый", Colours::clYellow},
+    {"Синий", Colours::clBlue},       {"Розовый", Colours::clFuchsia},   {"Голубой", Colours::clAqua},
+    {"Белый", Colours::clWhite},
 };
 
 QIcon colourIcon(TColor colour)
@@ -132,15 +132,15 @@ void FontChooser::addColourChoice()
 {
     m_colour = new QComboBox;
     for (const NamedColour &named : FontColours)
-        m_colour->addItem(colourIcon(named.value), QString::fromLatin1(named.name), named.value);
+        m_colour->addItem(colourIcon(named.value), QString::fromUtf8(named.name), named.value);
     int seedIndex = m_colour->findData(m_seed.colour);
     if (seedIndex < 0) {
-        m_colour->addItem(colourIcon(m_seed.colour), QStringLiteral("Custom"), m_seed.colour);
+        m_colour->addItem(colourIcon(m_seed.colour), QStringLiteral("Другой"), m_seed.colour);
         seedIndex = m_colour->count() - 1;
     }
     m_colour->setCurrentIndex(seedIndex);
 
-    auto *label = new QLabel(QStringLiteral("&Color"));
+    auto *label = new QLabel(QStringLiteral("&Цвет"));
     label->setBuddy(m_colour);
     // Beside strike-out and underline, where the desktop's dialog has it.
     QCheckBox *effect = findChild<QCheckBox *>();
@@ -166,7 +166,7 @@ void FontChooser::addColourChoice()
 
 void FontChooser::addSizeNote()
 {
-    m_sizeNote = new QLabel(QStringLiteral("Choose a size from %1 to %2 points.")
+    m_sizeNote = new QLabel(QStringLiteral("Выберите размер от %1 до %2 пунктов.")
                                 .arg(SmallestPoints)
                                 .arg(LargestPoints));
     m_sizeNote->setObjectName(QStringLiteral("sizeRuleNote"));

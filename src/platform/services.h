@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -27,8 +28,11 @@ public:
 class Shell {
 public:
     virtual ~Shell() = default;
-    // Opens a file with its default program, or starts it when it is a program.
-    virtual void openPath(const QString &path) = 0;
+    // Opens a file with its default program, or starts it when it is a program. failed is
+    // given the full path when the opener cannot be started or reports that it could not
+    // open the file; that report may come later, from the event loop.
+    virtual void openPath(const QString &path,
+                          const std::function<void(const QString &fullPath)> &failed) = 0;
     // Asks the desktop to open a web or mail address.
     virtual void openUrl(const QUrl &url) = 0;
 };

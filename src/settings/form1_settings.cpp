@@ -1,6 +1,7 @@
 // The settings file: load at creation, show-time read, save at close, reset.
 #include "app/form1.h"
 
+#include "platform/app_error.h"
 #include "platform/bevel_panel.h"
 #include "platform/colour_text.h"
 #include "platform/edit_box.h"
@@ -20,9 +21,18 @@ const QString Section = QStringLiteral("Option");
 // Longer font names are cut when they are set into a font.
 constexpr int MaxFontNameLength = 31;
 
-TColor readColour(const IniFile &file, const QString &key, const QString &defaultText)
+// A stored colour that cannot be read keeps the key's default and is noted in problems; the
+// load goes on, so one bad key does not leave the later ones, the save switch among them, at
+// their design values for the next save to write over the user's file.
+TColor readColour(const IniFile &file, const QString &key, const QString &defaultText,
+                  QStringList &problems)
 {
-    return ColourText::StringToColor(file.ReadString(Section, key, defaultText));
+    try {
+        return ColourText::StringToColor(file.ReadString(Section, key, defaultText));
+    } catch (const AppError &error) {
+        problems << Errors::boxText(key + QStringLiteral(": ") + error.text());
+        return ColourText::StringToColor(defaultText);
+    }
 }
 
 TColor swatchColour(const BevelPanel *swatch)
@@ -34,7 +44,7 @@ TColor swatchColour(const BevelPanel *swatch)
 void loadStackFont(const IniFile &file, const QString &prefix, BevelPanel *panel,
                    PaintedLabel *number, PaintedLabel *shade,
                    std::initializer_list<PaintedLabel *> layers, BevelPanel *volumeSwatch,
-                   const QString &volumeKey, const BevelPanel *shadeSwatch)
+                   const QString &volumeKey, const BevelPanel *shadeSwatch, QStringList &problems)
 {
     FontSpec font = panel->ownFont().value_or(FontSpec{});
     const QString name = file.ReadString(Section, prefix + QLatin1String("_name"),
@@ -45,7 +55,7 @@ void loadStackFont(const IniFile &file, const QString &prefix, BevelPanel *panel
     panel->setOwnFont(font);
     panel->setCaption(font.name);
 
-    font.colour = readColour(file, prefix + QLatin1String("_col"), QStringLiteral("clRed"));
+    font.colour = readColour(file, prefix + QLatin1String("_col"), QStringLiteral("clRed"), problems);
     panel->setOwnFont(font);
 
     font.bold = file.ReadBool(Section, prefix + QLatin1String("_fsBold"), true);
@@ -61,7 +71,7 @@ void loadStackFont(const IniFile &file, const QString &prefix, BevelPanel *panel
         layer->setFont(number->font());
     shade->setFontColour(swatchColour(shadeSwatch));
 
-    volumeSwatch->setColour(readColour(file, volumeKey, QStringLiteral("clMaroon")));
+    volumeSwatch->setColour(readColour(file, volumeKey, QStringLiteral("clMaroon"), problems));
     for (PaintedLabel *layer : layers)
         layer->setFontColour(swatchColour(volumeSwatch));
 }
@@ -71,12 +81,16 @@ void TForm1::FormActivate()
 {
     Pan1_TimeClick();
     Timer1Timer();
-    loadSettings();
+    const QStringList problems = loadSettings();
     Pan1_TimeClick();
+    // One box for the whole load, once the window is in its final state.
+    if (!problems.isEmpty())
+        throw AppError(problems.join(QLatin1Char('\n')));
 }
 
-void TForm1::loadSettings()
+QStringList TForm1::loadSettings()
 {
+    QStringList problems;
     SettingsFile = std::make_unique<IniFile>(SettingsPath, SettingsShownName);
     const IniFile &file = *SettingsFile;
 
@@ -87,22 +101,24 @@ void TForm1::loadSettings()
     Edit3_OpenFile->setText(file.ReadString(Section, QStringLiteral("OpenFile"), QStringLiteral("C:\\")));
 
     loadStackFont(file, QStringLiteral("FontTime"), Pan2_FT, Lab1_Time_Number, Lab1_Time_Shade,
-                  {Lab1_TV1, Lab1_TV2, Lab1_TV3}, Pan2_col_VT, QStringLiteral("col_VT"), Pan2_col_Shade);
+                  {Lab1_TV1, Lab1_TV2, Lab1_TV3}, Pan2_col_VT, QStringLiteral("col_VT"), Pan2_col_Shade,
+                  problems);
     loadStackFont(file, QStringLiteral("FontDate"), Pan2_FD, Lab1_Date_Number, Lab1_Date_Shade,
-                  {Lab1_DV1, Lab1_DV2, Lab1_DV3}, Pan2_col_VD, QStringLiteral("col_VD"), Pan2_col_Shade);
+                  {Lab1_DV1, Lab1_DV2, Lab1_DV3}, Pan2_col_VD, QStringLiteral("col_VD"), Pan2_col_Shade,
+                  problems);
 
     CBox_Font->setChecked(file.ReadBool(Section, QStringLiteral("CBox_Font"), true));
 
-    Pan2_col_Shade->setColour(readColour(file, QStringLiteral("col_Shade"), QStringLiteral("clGray")));
+    Pan2_col_Shade->setColour(readColour(file, QStringLiteral("col_Shade"), QStringLiteral("clGray"), problems));
     Lab1_Date_Shade->setFontColour(swatchColour(Pan2_col_Shade));
     Lab1_Time_Shade->setFontColour(swatchColour(Pan2_col_Shade));
 
     // The window takes the stored background even while "Windows" stays checked.
-    Pan2_col_Fon->setColour(readColour(file, QStringLiteral("col_Fon"), QStringLiteral("clBtnFace")));
+    Pan2_col_Fon->setColour(readColour(file, QStringLiteral("col_Fon"), QStringLiteral("clBtnFace"), problems));
     setColour(swatchColour(Pan2_col_Fon));
     CBox_Fon->setChecked(file.ReadBool(Section, QStringLiteral("CBox_Fon"), true));
 
-    Pan2_col_Label->setColour(readColour(file, QStringLiteral("col_Label"), QStringLiteral("clNavy")));
+    Pan2_col_Label->setColour(readColour(file, QStringLiteral("col_Label"), QStringLiteral("clNavy"), problems));
     setFontColour(swatchColour(Pan2_col_Label));
 
     Edit2_Long->setText(QString::number(file.ReadInteger(Section, QStringLiteral("Long"), 6)));
@@ -115,6 +131,7 @@ void TForm1::loadSettings()
     // Once more even when the state did not change, so the shadows stand on their final base.
     CBox_VClick();
     CBox_Save->setChecked(file.ReadBool(Section, QStringLiteral("CBox_Save"), false));
+    return problems;
 }
 
 void TForm1::saveSettings()

@@ -14,8 +14,15 @@
 
 class FakeClock : public Clock {
 public:
-    QDateTime current{QDate(2026, 12, 13), QTime(14, 0, 0)};
-    QDateTime now() const override { return current; }
+    mutable QDateTime current{QDate(2026, 12, 13), QTime(14, 0, 0)};
+    // Milliseconds the clock moves on after each reading, as a real clock does meanwhile.
+    int advanceEachRead = 0;
+    QDateTime now() const override
+    {
+        const QDateTime reading = current;
+        current = current.addMSecs(advanceEachRead);
+        return reading;
+    }
     void set(QTime time) { current.setTime(time); }
     void advance(int msecs) { current = current.addMSecs(msecs); }
 };
@@ -32,11 +39,16 @@ public:
     QList<QUrl> openedUrls;
     // Runs at each open of a path, before it is recorded.
     std::function<void(const QString &)> whileOpening;
-    void openPath(const QString &path) override
+    // Set: each open reports the opener's failure with this as the full path.
+    QString failingPath;
+    void openPath(const QString &path,
+                  const std::function<void(const QString &fullPath)> &failed) override
     {
         if (whileOpening)
             whileOpening(path);
         openedPaths << path;
+        if (!failingPath.isEmpty())
+            failed(failingPath);
     }
     void openUrl(const QUrl &url) override { openedUrls << url; }
 };

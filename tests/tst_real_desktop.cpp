@@ -1,0 +1,435 @@
+// The places where the program meets the desktop, each through the real component: real
+// message boxes, the real opener found along PATH, Qt's real translations, the real sound
+// library.
+#include "app/form1.h"
+#include "platform/bevel_panel.h"
+#include "platform/desktop_services.h"
+#include "platform/edit_box.h"
+#include "platform/font_spec.h"
+#include "platform/qt_translations.h"
+#include "support/fake_desktop.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+#include <functional>
+
+namespace {
+// Runs check on the next message box that opens, then answers it with its default button.
+void whenBoxOpens(const std::function<void(QMessageBox *)> &check)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, check] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(window);
+            if (!box || !box->isVisible())
+                continue;
+            poll->stop();
+            poll->deleteLater();
+            check(box);
+            box->defaultButton()->click();
+            return;
+        }
+    });
+    poll->start();
+}
+
+QLabel *textLabel(QMessageBox *box)
+{
+    return box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+}
+
+// The text as the user reads it: the invisible break chances left out.
+QString readable(QString text)
+{
+    return text.remove(QChar(0x200B));
+}
+
+QString withoutMnemonic(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+// A stand-in for the desktop's opener, first in PATH: it writes its arguments, one a line,
+// and ends with the given exit code.
+struct StandInOpener {
+    QTemporaryDir folder;
+    QByteArray previousPath = qgetenv("PATH");
+    QString record = folder.filePath(QStringLiteral("opened"));
+
+    explicit StandInOpener(int exitCode)
+    {
+        QDir(folder.path()).mkdir(QStringLiteral("bin"));
+        QFile script(folder.filePath(QStringLiteral("bin/xdg-open")));
+        script.open(QIODevice::WriteOnly);
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.part'\n"
+                                    "mv '%1.part' '%1'\nexit %2\n")
+                         .arg(record)
+                         .arg(exitCode)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        qputenv("PATH", folder.filePath(QStringLiteral("bin")).toLocal8Bit() + ':' + previousPath);
+    }
+    ~StandInOpener() { qputenv("PATH", previousPath); }
+
+    bool called() const { return QFileInfo::exists(record); }
+    QStringList arguments() const
+    {
+        QFile file(record);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+};
+
+// Runs in a fresh folder and comes back.
+struct InFolder {
+    QTemporaryDir folder;
+    QString previous = QDir::currentPath();
+    InFolder() { QDir::setCurrent(folder.path()); }
+    ~InFolder() { QDir::setCurrent(previous); }
+    QString make(const QString &name) const
+    {
+        QFile file(folder.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write("note\n");
+        return QFileInfo(file).absoluteFilePath();
+    }
+};
+} // namespace
+
+class RealDesktopTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void boxesShowTextAsText_data();
+    void boxesShowTextAsText();
+    void longWordIsWrappedWithinTheScreen_data();
+    void longWordIsWrappedWithinTheScreen();
+    void boxOfAHiddenOwnerIsCentredOnTheScreen();
+    void boxOfAShownOwnerStaysOnIt();
+    void relativePathReachesTheOpenerWhole();
+    void openerFailureIsReported();
+    void noOpenerIsReported();
+    void alarmOpensARelativePathAndReportsAFailure();
+    void qtTextsFollowTheLocale();
+    void noTranslationsKeepQtsOwnTexts();
+    void bellAsksTheSoundSystemOnce_data();
+    void bellAsksTheSoundSystemOnce();
+};
+
+void RealDesktopTest::boxesShowTextAsText_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    const QString bold = QStringLiteral("<b>Обед</b>");
+    const QString paragraphs = QStringLiteral("<p>a</p><p>b</p>");
+    for (const char *kind : {"plain", "information", "question", "error"}) {
+        QTest::addRow("%s bold", kind) << QString::fromLatin1(kind) << bold;
+        QTest::addRow("%s paragraphs", kind) << QString::fromLatin1(kind) << paragraphs;
+    }
+    QTest::newRow("stored value quoted") << "error"
+                                         << "'<i>x</i>' is not a valid integer value.";
+}
+
+void RealDesktopTest::boxesShowTextAsText()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QWidget owner;
+    owner.show();
+    QtMessageBoxes messages;
+    Qt::TextFormat boxFormat = Qt::AutoText;
+    Qt::TextFormat labelFormat = Qt::AutoText;
+    QString shown;
+    whenBoxOpens([&](QMessageBox *box) {
+        boxFormat = box->textFormat();
+        if (QLabel *label = textLabel(box)) {
+            labelFormat = label->textFormat();
+            shown = label->text();
+        }
+    });
+    if (kind == QLatin1String("plain"))
+        messages.plain(&owner, text);
+    else if (kind == QLatin1String("information"))
+        messages.information(&owner, QStringLiteral("Alarm"), text);
+    else if (kind == QLatin1String("question"))
+        messages.askYesNo(&owner, QStringLiteral("Tavrix"), text);
+    else
+        messages.error(&owner, text);
+    QCOMPARE(boxFormat, Qt::PlainText);
+    QCOMPARE(labelFormat, Qt::PlainText);
+    QCOMPARE(shown, text);
+}
+
+void RealDesktopTest::longWordIsWrappedWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    // 128 characters without a blank, as a web address or a file path is; the letters-only
+    // one gives the line breaker no place at all.
+    QString address = QStringLiteral("https://example.org/download?file=");
+    while (address.size() < 128)
+        address += QLatin1Char('0' + address.size() % 10);
+    QString letters;
+    while (letters.size() < 128)
+        letters += QLatin1Char('a' + letters.size() % 26);
+    QString path = QStringLiteral("C:\\");
+    while (path.size() < 128)
+        path += QStringLiteral("Documents_and_Settings\\").left(128 - path.size());
+    QTest::newRow("address") << address << address;
+    QTest::newRow("letters") << letters << letters;
+    QTest::newRow("path") << path << path;
+    QTest::newRow("in a sentence") << QStringLiteral("Открой %1 потом").arg(letters) << letters;
+}
+
+void RealDesktopTest::longWordIsWrappedWithinTheScreen()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QCOMPARE(word.size(), 128);
+    QWidget owner;
+    owner.show();
+    QtMessageBoxes messages;
+    QRect boxFrame, screenArea, labelArea;
+    QString shown;
+    int needed = 0, lineSpacing = 0;
+    bool wraps = false;
+    whenBoxOpens([&](QMessageBox *box) {
+        QLabel *label = textLabel(box);
+        if (!label)
+            return;
+        boxFrame = box->frameGeometry();
+        screenArea = box->screen()->availableGeometry();
+        labelArea = label->geometry();
+        needed = label->fontMetrics().horizontalAdvance(word);
+        lineSpacing = label->fontMetrics().lineSpacing();
+        wraps = label->wordWrap();
+        shown = label->text();
+    });
+    messages.information(&owner, QStringLiteral("Alarm"), text);
+    QVERIFY(lineSpacing > 0);
+    QCOMPARE(readable(shown), text);
+    QVERIFY(wraps);
+    QVERIFY2(screenArea.contains(boxFrame), qPrintable(QStringLiteral("box %1 wide, screen %2")
+                                                           .arg(boxFrame.width()).arg(screenArea.width())));
+    QVERIFY(labelArea.right() < boxFrame.width());
+    // Whole: too wide for one line, so on as many lines as it needs, all of them shown.
+    QVERIFY(needed > labelArea.width());
+    const int rows = (needed + labelArea.width() - 1) / labelArea.width();
+    QVERIFY2(labelArea.height() >= rows * lineSpacing,
+             qPrintable(QStringLiteral("%1 px of text in a label of %2 x %3")
+                            .arg(needed).arg(labelArea.width()).arg(labelArea.height())));
+}
+
+void RealDesktopTest::boxOfAHiddenOwnerIsCentredOnTheScreen()
+{
+    // The main window while the settings load at start-up: created, not yet shown.
+    QWidget owner;
+    owner.resize(580, 193);
+    QtMessageBoxes messages;
+    QPoint centre, screenCentre;
+    whenBoxOpens([&](QMessageBox *box) {
+        centre = box->frameGeometry().center();
+        screenCentre = box->screen()->availableGeometry().center();
+    });
+    messages.error(&owner, QStringLiteral("'zz' is not a valid integer value."));
+    QVERIFY2((centre - screenCentre).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("box centre %1,%2, screen centre %3,%4")
+                            .arg(centre.x()).arg(centre.y()).arg(screenCentre.x()).arg(screenCentre.y())));
+}
+
+void RealDesktopTest::boxOfAShownOwnerStaysOnIt()
+{
+    QWidget owner;
+    owner.setGeometry(20, 30, 580, 193);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QtMessageBoxes messages;
+    QPoint centre;
+    whenBoxOpens([&](QMessageBox *box) { centre = box->geometry().center(); });
+    messages.plain(&owner, QStringLiteral("Выбери действие по истечении времени."));
+    QVERIFY2((centre - owner.geometry().center()).manhattanLength() <= 40,
+             qPrintable(QStringLiteral("box centre %1,%2").arg(centre.x()).arg(centre.y())));
+}
+
+void RealDesktopTest::relativePathReachesTheOpenerWhole()
+{
+    InFolder here;
+    const QString full = here.make(QStringLiteral("notes.txt"));
+    StandInOpener opener(0);
+    DesktopShell shell;
+    QStringList failures;
+    shell.openPath(QStringLiteral("notes.txt"), [&](const QString &path) { failures << path; });
+    QTRY_VERIFY_WITH_TIMEOUT(opener.called(), 10000);
+    const QStringList arguments = opener.arguments();
+    QCOMPARE(arguments, QStringList{QString::fromLatin1(QUrl::fromLocalFile(full).toEncoded())});
+    QVERIFY(arguments.first().startsWith(QLatin1String("file:///")));
+
+    // A later opening that fails is reported, and only that one: the first opener's end,
+    // heard before it, was no failure.
+    const QString other = here.make(QStringLiteral("other.txt"));
+    StandInOpener failing(3);
+    shell.openPath(QStringLiteral("other.txt"), [&](const QString &path) { failures << path; });
+    QTRY_VERIFY_WITH_TIMEOUT(!failures.isEmpty(), 10000);
+    QCOMPARE(failures, QStringList{other});
+}
+
+void RealDesktopTest::openerFailureIsReported()
+{
+    InFolder here;
+    const QString full = here.make(QStringLiteral("report.odt"));
+    StandInOpener opener(4);
+    DesktopShell shell;
+    QStringList failures;
+    shell.openPath(QStringLiteral("report.odt"), [&](const QString &path) { failures << path; });
+    QTRY_COMPARE_WITH_TIMEOUT(failures, QStringList{full}, 10000);
+    QVERIFY(opener.called());
+}
+
+void RealDesktopTest::noOpenerIsReported()
+{
+    // Neither the desktop's opener nor any browser Qt would fall back on can be found.
+    InFolder here;
+    const QString full = here.make(QStringLiteral("notes.txt"));
+    const QByteArray previousPath = qgetenv("PATH");
+    const QByteArray previousBrowser = qgetenv("BROWSER");
+    qputenv("PATH", here.folder.path().toLocal8Bit());
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    DesktopShell shell;
+    QStringList failures;
+    shell.openPath(QStringLiteral("notes.txt"), [&](const QString &path) { failures << path; });
+    qputenv("PATH", previousPath);
+    if (!previousBrowser.isNull())
+        qputenv("BROWSER", previousBrowser);
+    QCOMPARE(failures, QStringList{full});
+}
+
+void RealDesktopTest::alarmOpensARelativePathAndReportsAFailure()
+{
+    InFolder here;
+    Fonts::installSubstitutes();
+    const QString full = here.make(QStringLiteral("notes.txt"));
+    FakeDesktop fake;
+    DesktopShell shell;
+    Desktop desktop{fake.clock, fake.beeper, shell, fake.messages, fake.dialogs};
+    fake.clock.set(QTime(9, 0, 0));
+    TForm1 form(desktop);
+    form.setEndProgramHandler([] {});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Pan1_OptionClick();
+    form.CBox_Message->setChecked(false);
+    form.CBox_OpenFile->setChecked(true);
+    form.Edit3_OpenFile->setText(QStringLiteral("notes.txt"));
+    form.Edit3_Hour->setText(QStringLiteral("09"));
+    form.Edit3_Minut->setText(QStringLiteral("01"));
+    form.Pan3_AlarmClick();
+    QVERIFY(form.alarmArmed());
+
+    StandInOpener opener(2);
+    fake.clock.set(QTime(9, 1, 0));
+    form.Timer3Timer();
+    QVERIFY(!form.alarmArmed());
+    QTRY_VERIFY_WITH_TIMEOUT(opener.called(), 10000);
+    QCOMPARE(opener.arguments(), QStringList{QString::fromLatin1(QUrl::fromLocalFile(full).toEncoded())});
+    QTRY_COMPARE_WITH_TIMEOUT(fake.messages.texts(QStringLiteral("error")),
+                              QStringList{QStringLiteral("Unable to open %1.").arg(full)}, 10000);
+    QCOMPARE(fake.messages.shown.last().owner, &form);
+}
+
+void RealDesktopTest::qtTextsFollowTheLocale()
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const bool installed = QtTranslations::install(*qApp);
+    QLocale::setDefault(previous);
+    QVERIFY2(installed, qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+
+    QWidget owner;
+    owner.show();
+    QtMessageBoxes messages;
+    QStringList buttons;
+    QString text;
+    whenBoxOpens([&](QMessageBox *box) {
+        for (QAbstractButton *button : box->buttons())
+            buttons << withoutMnemonic(button->text());
+        text = box->text();
+    });
+    const QString question = QStringLiteral("Будильник включен. Остановить?");
+    messages.askYesNo(&owner, QStringLiteral("Tavrix"), question);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
+    // The program's own texts are as they were.
+    QCOMPARE(text, question);
+
+    QDialogButtonBox okCancel(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(withoutMnemonic(okCancel.button(QDialogButtonBox::Cancel)->text()), QStringLiteral("Отмена"));
+
+    for (QTranslator *translator : qApp->findChildren<QTranslator *>())
+        QCoreApplication::removeTranslator(translator);
+}
+
+void RealDesktopTest::noTranslationsKeepQtsOwnTexts()
+{
+    // A language Qt has no texts for (Esperanto): nothing is installed, the English stays.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Esperanto));
+    const bool installed = QtTranslations::install(*qApp);
+    QLocale::setDefault(previous);
+    QVERIFY(!installed);
+    QDialogButtonBox yesNo(QDialogButtonBox::Yes | QDialogButtonBox::No);
+    QCOMPARE(withoutMnemonic(yesNo.button(QDialogButtonBox::Yes)->text()), QStringLiteral("Yes"));
+}
+
+void RealDesktopTest::bellAsksTheSoundSystemOnce_data()
+{
+    QTest::addColumn<QByteArray>("driver");
+    QTest::addColumn<QByteArray>("device");
+    QTest::newRow("no such sound driver") << QByteArray("none-such") << QByteArray();
+    QTest::newRow("no such sound card") << QByteArray("alsa") << QByteArray("hw:97,0");
+}
+
+void RealDesktopTest::bellAsksTheSoundSystemOnce()
+{
+#ifndef TAVRIX_HAVE_CANBERRA
+    QSKIP("built without the desktop's sound library");
+#endif
+    QFETCH(QByteArray, driver);
+    QFETCH(QByteArray, device);
+    qputenv("CANBERRA_DRIVER", driver);
+    if (device.isEmpty())
+        qunsetenv("CANBERRA_DEVICE");
+    else
+        qputenv("CANBERRA_DEVICE", device);
+    {
+        DesktopBeeper beeper;
+        for (int i = 0; i < 5; ++i)
+            beeper.beep();
+        // Every beep sounds, each as the X bell, and the sound system was asked only once.
+        QTRY_COMPARE_WITH_TIMEOUT(beeper.xBells(), 5, 10000);
+        QCOMPARE(beeper.soundSystemRequests(), 1);
+        beeper.beep();
+        QTRY_COMPARE_WITH_TIMEOUT(beeper.xBells(), 6, 10000);
+        QCOMPARE(beeper.soundSystemRequests(), 1);
+    }
+    qunsetenv("CANBERRA_DRIVER");
+    qunsetenv("CANBERRA_DEVICE");
+}
+
+QTEST_MAIN(RealDesktopTest)
+#include "tst_real_desktop.moc"
