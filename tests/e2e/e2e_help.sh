@@ -70,7 +70,8 @@ e2e_wait_for 10 opened_lines 2 || e2e_fail "a click on the mail link opened noth
 # running on with the help window open after them.
 e2e_focus "$help"
 xdotool key --clearmodifiers Escape ctrl+h ctrl+d
-xdotool mousemove --window "$help" 308 46 click 1
+# A help window already gone makes the click fail; the wait below then tells why.
+xdotool mousemove --window "$help" 308 46 click 1 2>/dev/null || true
 e2e_wait_for 10 opened_lines 3 || e2e_fail "the help window did not answer a click after Esc, Ctrl+H and Ctrl+D"
 e2e_running "$APP_PID" || e2e_fail "Esc in the help window ended the program"
 help_shown || e2e_fail "a key in the help window closed it"
