@@ -10,8 +10,7 @@ scripts/install-packages.sh build run test
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 status=0
-# An end-to-end test that loses a race with a busy machine's window manager gets one more try.
-(cd build && ctest --output-on-failure -j2 --repeat until-pass:2 "$@") || status=1
+(cd build && ctest --output-on-failure -j2 "$@") || status=1
 
 # The end-to-end tests are left out here: they show the same code on a real desktop, and
 # under the sanitizers their timing waits would only grow. Lighter optimisation and line tables

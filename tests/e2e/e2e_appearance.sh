@@ -8,10 +8,9 @@ source "$(dirname "$0")/lib.sh"
 program=$1
 
 folder=$(mktemp -d)
-shot=$(mktemp --suffix=.png)
 cleanup() {
   kill "${APP_PID:-}" 2>/dev/null || true
-  rm -rf "$folder" "$shot"
+  rm -rf "$folder"
 }
 trap cleanup EXIT
 
@@ -34,36 +33,25 @@ e2e_start "$program" "$folder"
 trap cleanup EXIT
 wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
-sleep 0.5
 
-# Counts the pixels within a rectangle of the window's client area, $1 being
-# "WIDTHxHEIGHT+LEFT+TOP", whose red, green and blue (0 to 255) meet the awk condition $2,
-# on a fresh screenshot. Glyph edges are smoothed, so captions are matched by their hue.
-count_pixels() {
-  local x y w h left top
-  read -r x y < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
-  IFS='x+' read -r w h left top <<<"$1"
-  import -window root "$shot"
-  convert "$shot" -crop "${w}x${h}+$((x + left))+$((y + top))" +repage -depth 8 txt:- \
-    | awk -F'[(),]' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$2"') n++ } END { print n + 0 }'
-}
-
+# Each look is waited for on fresh screenshots until the window has been drawn. Glyph edges
+# are smoothed, so captions are matched by their hue.
 yellow='r == 255 && g == 255 && b == 0'
 green='g > r + 40 && g > b + 40'
-[ "$(count_pixels 1x1+350+92 "$yellow")" -eq 1 ] || e2e_fail "the background is not yellow"
-[ "$(count_pixels 310x80+8+8 'r == 0 && g == 0 && b == 255')" -gt 50 ] || e2e_fail "the time is not drawn in blue"
-[ "$(count_pixels 310x80+8+8 'r == 0 && g == 0 && b == 128')" -gt 50 ] || e2e_fail "the volume is not drawn in navy"
-[ "$(count_pixels 310x80+8+8 'r == 192 && g == 192 && b == 192')" -gt 50 ] || e2e_fail "the shadow is not drawn in silver"
-[ "$(count_pixels 42x81+328+9 "$green")" -gt 10 ] || e2e_fail "the mode panels' captions are not green"
+shows() { e2e_wait_for 10 e2e_pixels_at_least "$wid" "$@"; }
+shows 1x1+350+92 "$yellow" 1 || e2e_fail "the background is not yellow"
+shows 310x80+8+8 'r == 0 && g == 0 && b == 255' 51 || e2e_fail "the time is not drawn in blue"
+shows 310x80+8+8 'r == 0 && g == 0 && b == 128' 51 || e2e_fail "the volume is not drawn in navy"
+shows 310x80+8+8 'r == 192 && g == 192 && b == 192' 51 || e2e_fail "the shadow is not drawn in silver"
+shows 42x81+328+9 "$green" 11 || e2e_fail "the mode panels' captions are not green"
 e2e_screenshot appearance-time-mode
 
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+e2e_focus "$wid"
 xdotool key --clearmodifiers ctrl+o
 e2e_wait_size "$wid" 580x193
-sleep 0.3
 # The alarm page shows on the yellow page of the window with green captions.
-[ "$(count_pixels 1x1+390+170 "$yellow")" -eq 1 ] || e2e_fail "the alarm page is not yellow"
-[ "$(count_pixels 190x150+380+30 "$green")" -gt 10 ] || e2e_fail "the alarm page's captions are not green"
+shows 1x1+390+170 "$yellow" 1 || e2e_fail "the alarm page is not yellow"
+shows 190x150+380+30 "$green" 11 || e2e_fail "the alarm page's captions are not green"
 e2e_screenshot appearance-options-mode
 
 xdotool key --clearmodifiers Escape

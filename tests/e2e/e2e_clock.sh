@@ -10,22 +10,12 @@ wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 
 # Centred by its outer size once the frame is known.
-centred() {
-  local left right top bottom x y screen_w screen_h
-  read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  read -r x y < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
-  read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-  local dx=$(( x - left + (376 + left + right) / 2 - screen_w / 2 ))
-  local dy=$(( y - top + (95 + top + bottom) / 2 - screen_h / 2 ))
-  placement="client at $x,$y, frame $left,$right,$top,$bottom, screen ${screen_w}x$screen_h"
-  [ "$dx" -ge -2 ] && [ "$dx" -le 2 ] && [ "$dy" -ge -2 ] && [ "$dy" -le 2 ]
-}
-for _ in $(seq 30); do centred && break; sleep 0.1; done
-centred || e2e_fail "the window is not centred: $placement"
+e2e_wait_for 5 e2e_centred "$wid" 2 \
+  || e2e_fail "the window is not centred: client at $(e2e_place "$wid"), frame $(xprop -id "$wid" _NET_FRAME_EXTENTS), screen $(e2e_size root)"
 e2e_is_above "$wid" || e2e_fail "the main window is not kept above others"
 e2e_screenshot clock-time-mode
 
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+e2e_focus "$wid"
 xdotool key --clearmodifiers ctrl+d
 e2e_wait_size "$wid" 376x193
 e2e_screenshot clock-date-mode
@@ -35,16 +25,16 @@ e2e_screenshot clock-options-mode
 
 # The focus is in the hour box on the alarm page: Ctrl+Tab twice brings the page "Другие".
 xdotool key --clearmodifiers ctrl+Tab ctrl+Tab
-sleep 0.3
+# That page alone shows the captions' colour, navy by default, in a swatch at its right.
+e2e_wait_for 10 e2e_pixels_at_least "$wid" 30x20+522+74 'r == 0 && g == 0 && b == 128' 200 \
+  || e2e_fail "Ctrl+Tab twice did not bring the page \"Другие\""
 e2e_screenshot clock-other-page
 # "Поверх других окон" lies on that page; the check box is 145 pixels wide.
 e2e_click "$wid" 440 134
-for _ in $(seq 30); do e2e_is_above "$wid" || break; sleep 0.1; done
-e2e_is_above "$wid" && e2e_fail "unchecking stay-on-top left the window above others"
+e2e_wait_for 5 e2e_not_above "$wid" || e2e_fail "unchecking stay-on-top left the window above others"
 [ "$(xdotool getwindowname "$wid")" = "Tavrix  ver 2.0" ] || e2e_fail "the native window was replaced"
 e2e_click "$wid" 440 134
-for _ in $(seq 30); do e2e_is_above "$wid" && break; sleep 0.1; done
-e2e_is_above "$wid" || e2e_fail "checking stay-on-top did not bring the window above others"
+e2e_wait_for 5 e2e_is_above "$wid" || e2e_fail "checking stay-on-top did not bring the window above others"
 [ "$(e2e_size "$wid")" = 580x193 ] || e2e_fail "the window changed its size"
 
 xdotool key --clearmodifiers Escape

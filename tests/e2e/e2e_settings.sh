@@ -6,26 +6,22 @@
 # $1: the program. Runs on the desktop of with_desktop.sh.
 set -euo pipefail
 
+source "$(dirname "$0")/lib.sh"
+
 program=$(readlink -f "$1")
 work=$(mktemp -d)
 app_pid=
+# A failed run keeps the folders and the program's messages among the artifacts.
 cleanup() {
+  local status=$?
   if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [ "$status" -ne 0 ] && [ -n "${E2E_ARTIFACTS:-}" ]; then
+    mkdir -p "$E2E_ARTIFACTS/settings"
+    cp -r "$work"/. "$E2E_ARTIFACTS/settings/" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-keep_artifacts() {
-  [ -n "${E2E_ARTIFACTS:-}" ] || return 0
-  mkdir -p "$E2E_ARTIFACTS/settings"
-  cp -r "$work"/. "$E2E_ARTIFACTS/settings/" 2>/dev/null || true
-  import -window root "$E2E_ARTIFACTS/settings/screen.png" 2>/dev/null || true
-}
-fail() {
-  echo "FAIL: $*" >&2
-  keep_artifacts
-  exit 1
-}
 
 # UTF-8 lines on stdin to Windows-1251 with CRLF line ends.
 windows_file() { sed 's/$/\r/' | iconv -f UTF-8 -t CP1251; }
@@ -33,30 +29,18 @@ windows_file() { sed 's/$/\r/' | iconv -f UTF-8 -t CP1251; }
 # Starts the program in folder $1, waits for its window and closes it with Esc.
 run_and_close() {
   local folder=$1 wid status
-  (cd "$folder" && exec "$program" >"$folder/../$(basename "$folder").log" 2>&1) &
+  E2E_LOG="$folder/../$(basename "$folder").log"
+  (cd "$folder" && exec "$program" >"$E2E_LOG" 2>&1) &
   app_pid=$!
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "Tavrix" | head -n1) \
-    || fail "no window of the program within 30 s"
-  [ -n "$wid" ] || fail "no window of the program"
-  # Esc works only with the focus in the window: activate it, and try again if the first key
-  # came before the window manager had passed the focus on.
-  for _ in 1 2 3; do
-    timeout 10 xdotool windowactivate --sync "$wid" 2>/dev/null || true
-    sleep 0.3
-    xdotool key --clearmodifiers Escape
-    for _ in $(seq 50); do
-      kill -0 "$app_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null || break
-  done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    fail "the program did not end on Esc"
-  fi
+  wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "no window of the program"
+  # Esc works only with the focus in the window.
+  e2e_focus "$wid"
+  xdotool key --clearmodifiers Escape
+  e2e_wait_exit "$app_pid" 10 || e2e_fail "the program did not end on Esc"
   status=0
   wait "$app_pid" || status=$?
   app_pid=
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+  [ "$status" -eq 0 ] || e2e_fail "the program ended with status $status"
 }
 
 # 1. A file from the Windows ancestor is loaded and saved in place.
@@ -113,14 +97,14 @@ run_and_close "$work/ancestor"
 if ! cmp -s "$work/expected.ini" "$work/ancestor/Tavrix2_0.ini"; then
   diff <(iconv -f CP1251 -t UTF-8 "$work/expected.ini" | cat -A) \
        <(iconv -f CP1251 -t UTF-8 "$work/ancestor/Tavrix2_0.ini" | cat -A) >&2 || true
-  fail "the saved settings file differs from the expected bytes"
+  e2e_fail "the saved settings file differs from the expected bytes"
 fi
 leftovers=$(ls -A "$work/ancestor")
-[ "$leftovers" = "Tavrix2_0.ini" ] || fail "files left beside the settings file: $leftovers"
+[ "$leftovers" = "Tavrix2_0.ini" ] || e2e_fail "files left beside the settings file: $leftovers"
 
 # 2. Without a file, and "Сохранять при выходе" off by default, closing writes nothing.
 mkdir "$work/empty"
 run_and_close "$work/empty"
-[ -z "$(ls -A "$work/empty")" ] || fail "a close without saving left: $(ls -A "$work/empty")"
+[ -z "$(ls -A "$work/empty")" ] || e2e_fail "a close without saving left: $(ls -A "$work/empty")"
 
 echo "PASS: settings file loaded and saved by the running program"

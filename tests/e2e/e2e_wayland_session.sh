@@ -8,9 +8,8 @@ source "$(dirname "$0")/lib.sh"
 export XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-none
 unset QT_QPA_PLATFORM
 e2e_start "$1"
-wid=$(e2e_window "Tavrix  ver 2.0") || { cat "$APP_DIR/stderr.log" >&2; e2e_fail "the main window did not appear on X"; }
+wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear on X"
 e2e_wait_size "$wid" 376x95
-for _ in $(seq 30); do e2e_is_above "$wid" && break; sleep 0.1; done
-e2e_is_above "$wid" || e2e_fail "the window does not stay on top"
-! grep -qi wayland "$APP_DIR/stderr.log" || { cat "$APP_DIR/stderr.log" >&2; e2e_fail "the program tried Wayland first"; }
+e2e_wait_for 5 e2e_is_above "$wid" || e2e_fail "the window does not stay on top"
+! grep -qi wayland "$E2E_LOG" || e2e_fail "the program tried Wayland first"
 echo "ok: on X with stay-on-top in a Wayland session"

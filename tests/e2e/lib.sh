@@ -1,49 +1,140 @@
-# Helpers for the end-to-end scripts: start the program, find and measure its windows.
-# Sourced by tests/e2e/e2e_*.sh, which run on the desktop of with_desktop.sh.
+# Helpers for the end-to-end scripts: start the program, find and measure its windows, and
+# wait on what can be seen of it (a window mapped, a property set, an icon embedded, a file
+# written, a pixel's colour) rather than for fixed times: a busy machine makes any fixed time
+# too short. Sourced by tests/e2e/e2e_*.sh, which run on the desktop of with_desktop.sh.
 
-e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+# Ends the test as failed: the reason, the program's last messages (E2E_LOG) and a screenshot.
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${E2E_LOG:-}" ] && [ -f "$E2E_LOG" ]; then
+    grep -v '^ALSA lib' "$E2E_LOG" | tail -n 30 | sed 's/^/  program: /' >&2 || true
+  fi
+  local name
+  name=$(basename "$0" .sh)
+  e2e_screenshot "${name#e2e_}-failure" 2>/dev/null || true
+  exit 1
+}
 
-# Starts the program in a fresh folder (or the folder given as $2); sets APP_PID and APP_DIR.
+# Runs a command every tenth of a second until it succeeds or $1 seconds have passed.
+e2e_wait_for() {
+  local deadline=$(( $(date +%s%N) / 1000000 + $1 * 1000 ))
+  shift
+  until "$@"; do
+    [ "$(( $(date +%s%N) / 1000000 ))" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# Starts the program in a fresh folder (or the folder given as $2); sets APP_PID, APP_DIR and
+# E2E_LOG.
 e2e_start() {
   local program
   program=$(readlink -f "$1")
   APP_DIR=${2:-$(mktemp -d)}
-  (cd "$APP_DIR" && exec "$program" >"$APP_DIR/stdout.log" 2>"$APP_DIR/stderr.log") &
+  E2E_LOG="$APP_DIR/stderr.log"
+  (cd "$APP_DIR" && exec "$program" >"$APP_DIR/stdout.log" 2>"$E2E_LOG") &
   APP_PID=$!
   trap 'kill $APP_PID 2>/dev/null || true' EXIT
 }
 
-# Prints the id of the visible window whose title is exactly $1, waiting up to 10 s.
-e2e_window() {
-  local title=$1 id
-  for _ in $(seq 100); do
-    for id in $(xdotool search --onlyvisible --name "$title" 2>/dev/null); do
-      if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ]; then
-        echo "$id"
-        return 0
-      fi
-    done
-    sleep 0.1
+# True while process $1 runs. A finished child stays a zombie until waited for, and kill -0
+# still reaches a zombie, so its state is read.
+e2e_running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null || true)
+  [ -n "$state" ] && [ "${state#Z}" = "$state" ]
+}
+e2e_ended() { ! e2e_running "$1"; }
+
+# Waits up to $2 seconds (default 5) for process $1 to end.
+e2e_wait_exit() {
+  e2e_wait_for "${2:-5}" e2e_ended "$1"
+}
+
+# Prints the id of a visible window titled exactly $1 other than $2, if there is one.
+e2e_find_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    if [ "$id" != "${2:-}" ] && [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
+      echo "$id"
+      return 0
+    fi
   done
   return 1
 }
 
-# Prints "WIDTHxHEIGHT" of a window's client area.
+# Prints the id of a visible window titled exactly $1 other than $2, waiting up to 20 s.
+e2e_window() {
+  e2e_wait_for 20 e2e_find_window "$@"
+}
+
+# True once window $1 is unmapped or gone.
+e2e_unmapped() {
+  ! xwininfo -id "$1" 2>/dev/null | grep IsViewable >/dev/null
+}
+
+# Prints "WIDTHxHEIGHT" of a window's client area, or of the screen for "root".
 e2e_size() {
-  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+  if [ "$1" = root ]; then xwininfo -root; else xwininfo -id "$1"; fi \
+    | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
+
+# Prints "X,Y", the screen position of a window's client area.
+e2e_place() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}'
 }
 
 # Waits up to 5 s until the window's client size is $2.
 e2e_wait_size() {
-  for _ in $(seq 50); do
-    [ "$(e2e_size "$1")" = "$2" ] && return 0
-    sleep 0.1
-  done
-  e2e_fail "window $1 is $(e2e_size "$1"), expected $2"
+  e2e_wait_for 5 e2e_size_is "$1" "$2" || e2e_fail "window $1 is $(e2e_size "$1"), expected $2"
+}
+e2e_size_is() { [ "$(e2e_size "$1")" = "$2" ]; }
+
+# True when the centre of window $1 with its frame lies within $2 pixels of the screen's centre.
+e2e_centred() {
+  local extents
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  [ -n "$extents" ] || return 1
+  awk -v p="$(e2e_place "$1")" -v z="$(e2e_size "$1")" -v e="$extents" -v s="$(e2e_size root)" \
+      -v d="$2" 'BEGIN {
+    split(p, a, ","); split(z, c, "x"); split(e, f, ","); split(s, r, "x")
+    cx = a[1] - f[1] + (c[1] + f[1] + f[2]) / 2; cy = a[2] - f[3] + (c[2] + f[3] + f[4]) / 2
+    dx = cx - r[1] / 2; dy = cy - r[2] / 2
+    exit !(dx * dx <= d * d && dy * dy <= d * d)
+  }'
 }
 
+# True while window $1 is kept above others.
 e2e_is_above() {
-  xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE
+  xprop -id "$1" _NET_WM_STATE | grep _NET_WM_STATE_ABOVE >/dev/null
+}
+e2e_not_above() { ! e2e_is_above "$1"; }
+
+# True while window $1 holds the keyboard focus, so that keys sent now reach it.
+e2e_has_focus() {
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+
+# Asks the window manager to activate window $1 and waits up to 10 s until it has the focus.
+e2e_focus() {
+  xdotool windowactivate "$1" >/dev/null 2>&1 || true
+  e2e_wait_for 10 e2e_has_focus "$1" || e2e_fail "window $1 did not get the keyboard focus"
+}
+
+# Counts the pixels within a rectangle of window $1's client area, $2 being
+# "WIDTHxHEIGHT+LEFT+TOP", whose red, green and blue (0 to 255) meet the awk condition $3,
+# on a fresh screenshot of the screen as it shows.
+e2e_count_pixels() {
+  local x y w h left top
+  IFS=, read -r x y <<<"$(e2e_place "$1")"
+  IFS='x+' read -r w h left top <<<"$2"
+  import -window root png:- | convert png:- -crop "${w}x${h}+$((x + left))+$((y + top))" +repage -depth 8 txt:- \
+    | awk -F'[(),]' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$3"') n++ } END { print n + 0 }'
+}
+
+# True when at least $4 pixels in rectangle $2 of window $1 meet the awk condition $3.
+e2e_pixels_at_least() {
+  [ "$(e2e_count_pixels "$1" "$2" "$3")" -ge "$4" ]
 }
 
 # Clicks at a point of a window's client area with the real pointer.
@@ -51,15 +142,16 @@ e2e_click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# Waits up to $2 seconds (default 5) for process $1 to end.
-e2e_wait_exit() {
-  local limit=$(( ${2:-5} * 10 ))
-  for _ in $(seq "$limit"); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
+# Prints the id of the program's icon inside the tray host, if it is embedded there.
+e2e_tray_icon() {
+  local host id
+  for host in $(xdotool search --class trayer 2>/dev/null); do
+    id=$(xwininfo -id "$host" -tree 2>/dev/null | awk '/"tavrix": \("tavrix" "tavrix"\)/ { print $1; exit }')
+    [ -n "$id" ] && { echo "$id"; return 0; }
   done
   return 1
 }
+e2e_no_tray_icon() { ! e2e_tray_icon >/dev/null; }
 
 e2e_screenshot() {
   [ -n "${E2E_ARTIFACTS:-}" ] || return 0
