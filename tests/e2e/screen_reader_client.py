@@ -8,11 +8,12 @@ something is not as expected. Every wait has a deadline; nothing waits a fixed t
 import re
 import sys
 import time
+import warnings
 
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 TIME = re.compile(r"^(\d{1,2}):(\d{2}):(\d{2})$")
 DATE = re.compile(r"^\d{1,4}[./-]\d{1,2}[./-]\d{1,4}$")
@@ -25,13 +26,27 @@ def fail(reason):
 
 def wait_for(what, probe, seconds=15):
     deadline = time.monotonic() + seconds
+    context = GLib.MainContext.default()
     while True:
+        # Events from the bus are delivered while waiting.
+        while context.iteration(False):
+            pass
         found = probe()
         if found:
             return found
         if time.monotonic() > deadline:
             fail(what)
         time.sleep(0.1)
+
+
+heard = []
+
+
+def hear(event):
+    try:
+        heard.append((event.type, event.source.get_role(), event.source.get_name()))
+    except GLib.Error:
+        heard.append((event.type, None, None))
 
 
 def fresh(node):
@@ -99,7 +114,26 @@ def main():
     if min(drift, 86400 - drift) > 5:
         fail("the time read is %s, the time of day %s" % (shown, time.strftime("%H:%M:%S", now)))
     print("time read: " + shown)
+
+    # The time follows the clock when read, but its changes are not announced: over two ticks
+    # nothing is said about it, while a change of the hour box's text is.
+    listener = Atspi.EventListener.new(hear)
+    for kind in ("object:property-change:accessible-name", "object:text-changed"):
+        listener.register(kind)
     wait_for("the time read does not follow the clock", lambda: fresh(clock).get_name() != shown)
+    second = fresh(clock).get_name()
+    wait_for("the time read does not follow the clock", lambda: fresh(clock).get_name() != second)
+    hour = find(frame, Atspi.Role.TEXT, name="час.")
+    if len(hour) != 1:
+        fail("no edit box named 'час.'")
+    before = Atspi.Text.get_text(hour[0], 0, -1)
+    Atspi.EditableText.set_text_contents(hour[0], "7")
+    wait_for("a change of the hour box's text was not announced",
+             lambda: any(role == Atspi.Role.TEXT for _, role, _ in heard))
+    Atspi.EditableText.set_text_contents(hour[0], before)
+    about_clock = [h for h in heard if h[1] == Atspi.Role.LABEL]
+    if about_clock:
+        fail("the ticking time was announced: %s" % about_clock)
 
     # The panels are push buttons named by their captions.
     for caption in ("Время", "Дата", "Настр", "Help"):
@@ -118,7 +152,11 @@ def main():
 
     if Atspi.Action.get_n_actions(date_button) < 1:
         fail("'Дата' has no action")
-    print("action of 'Дата': " + Atspi.Action.get_name(date_button, 0))
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", DeprecationWarning)
+        action = Atspi.Action.get_action_name(date_button, 0)
+    if action.lower() != "press":
+        fail("the action of 'Дата' is %r, not a press" % action)
     if not Atspi.Action.do_action(date_button, 0):
         fail("the action of 'Дата' was refused")
 
