@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 QAccessibleInterface *accessible(QObject *object)
@@ -71,6 +72,7 @@ private slots:
     void dateTextShownOnlyInDateAndOptionsModes();
     void editBoxesNamedByLabelsOrHints_data();
     void editBoxesNamedByLabelsOrHints();
+    void fileButtonNamedByItsHint();
     void helpLinks();
     void focusAndTabOrderUnchanged();
 };
@@ -290,6 +292,14 @@ void AccessibilityTest::editBoxesNamedByLabelsOrHints()
     QCOMPARE(iface->text(QAccessible::Name), name);
     QCOMPARE(iface->text(QAccessible::Description), description);
     QCOMPARE(iface->text(QAccessible::Value), edits.value(edit)->text());
+}
+
+void AccessibilityTest::fileButtonNamedByItsHint()
+{
+    WindowsFixture w;
+    QAccessibleInterface *iface = accessible(w.form1->SBut_OpenFile);
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Выбрать файл для запуска"));
 }
 
 void AccessibilityTest::helpLinks()

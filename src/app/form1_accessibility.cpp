@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QToolButton>
 
 void TForm1::describeControls()
 {
@@ -37,4 +38,6 @@ void TForm1::describeControls()
         edit->setAccessibleName(label->text());
     for (EditBox *edit : {Edit3_Message, Edit3_OpenFile})
         edit->setAccessibleName(edit->toolTip());
+    // The folder button shows only a picture.
+    SBut_OpenFile->setAccessibleName(SBut_OpenFile->toolTip());
 }
