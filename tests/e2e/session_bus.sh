@@ -48,7 +48,8 @@ accessibility_bus_start() {
     [ -x "$launcher" ] && break
   done
   [ -x "$launcher" ] || e2e_fail "at-spi-bus-launcher is missing (run ./test.sh to install at-spi2-core)"
-  "$launcher" --launch-immediately >/dev/null 2>&1 &
+  # The launcher keeps its switches in the user's settings: here they live and die with it.
+  GSETTINGS_BACKEND=memory "$launcher" --launch-immediately >/dev/null 2>&1 &
   SESSION_DAEMONS+=($!)
   session_bus_wait_for org.a11y.Bus || e2e_fail "the accessibility bus did not start"
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
