@@ -27,6 +27,14 @@ QString makeFile(const WindowsFixture &w)
     return path;
 }
 
+// A click on the icon as the tray reports it, then the event loop's turn, in which the stop
+// question opens.
+void trayClick(TForm1 *form, QSystemTrayIcon::ActivationReason why)
+{
+    emit form->RxTray->activated(why);
+    QCoreApplication::sendPostedEvents();
+}
+
 // One second: a tick of each timer that runs, the bell's first.
 void tick(WindowsFixture &w)
 {
@@ -49,6 +57,7 @@ private slots:
     void hintFollowsTheBoxesWhileArmed();
     void clickReasons_data();
     void clickReasons();
+    void clickAnsweredBeforeTheQuestion();
     void answers_data();
     void answers();
     void noKeepsTheBellRinging();
@@ -158,7 +167,7 @@ void TrayTest::clickReasons()
     arm(form, QStringLiteral("18"), QStringLiteral("00"));
     w.fake.messages.answers = {false, false};
     for (int reason : reasons)
-        emit form->RxTray->activated(QSystemTrayIcon::ActivationReason(reason));
+        trayClick(form, QSystemTrayIcon::ActivationReason(reason));
 
     QCOMPARE(w.fake.messages.shown.size(), questions);
     for (const auto &box : w.fake.messages.shown) {
@@ -168,6 +177,24 @@ void TrayTest::clickReasons()
         QCOMPARE(box.owner, form);
     }
     QVERIFY(form->alarmArmed());
+}
+
+void TrayTest::clickAnsweredBeforeTheQuestion()
+{
+    WindowsFixture w;
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    arm(form, QStringLiteral("18"), QStringLiteral("00"));
+    w.fake.messages.answers = {true};
+    // The tray's report (an X event, a method call on the session bus) returns with no
+    // question asked ...
+    emit form->RxTray->activated(QSystemTrayIcon::Trigger);
+    QVERIFY(w.fake.messages.shown.isEmpty());
+    QVERIFY(form->alarmArmed());
+    // ... and the question opens from the event loop.
+    QTRY_COMPARE(w.fake.messages.texts(QStringLiteral("question")), QStringList{Question});
+    QVERIFY(!form->alarmArmed());
+    QVERIFY(!form->RxTray->isVisible());
 }
 
 void TrayTest::answers_data()
@@ -204,7 +231,7 @@ void TrayTest::answers()
     const int boxesBefore = w.fake.messages.shown.size();
     w.fake.messages.answers = {yes};
 
-    emit form->RxTray->activated(QSystemTrayIcon::Trigger);
+    trayClick(form, QSystemTrayIcon::Trigger);
 
     QCOMPARE(w.fake.messages.shown.size(), boxesBefore + 1);
     QCOMPARE(w.fake.messages.shown.last().kind, QStringLiteral("question"));
@@ -229,7 +256,7 @@ void TrayTest::noKeepsTheBellRinging()
     w.fake.messages.answers = {false};
     w.fake.messages.whileOpen = [&](const FakeMessageBoxes::Shown &box) {
         if (box.kind == QLatin1String("information"))
-            emit form->RxTray->activated(QSystemTrayIcon::Trigger);
+            trayClick(form, QSystemTrayIcon::Trigger);
     };
     tick(w); // the bell, then the firing's box, over which No is given
 
@@ -324,9 +351,9 @@ void TrayTest::yesOnAQuestionLeftOpenDoesNotArmAgain()
     w.fake.messages.whileOpen = [&](const FakeMessageBoxes::Shown &) {
         if (std::exchange(nested, true))
             return;
-        emit form->RxTray->activated(QSystemTrayIcon::Context);
+        trayClick(form, QSystemTrayIcon::Context);
     };
-    emit form->RxTray->activated(QSystemTrayIcon::Trigger);
+    trayClick(form, QSystemTrayIcon::Trigger);
 
     QCOMPARE(w.fake.messages.texts(QStringLiteral("question")).size(), 2);
     QCOMPARE(w.fake.messages.shown.size(), 2);
@@ -349,7 +376,7 @@ void TrayTest::yesAfterTheFiringEndedDoesNotArmAgain()
         if (box.kind == QLatin1String("question"))
             tick(w);
     };
-    emit form->RxTray->activated(QSystemTrayIcon::Trigger);
+    trayClick(form, QSystemTrayIcon::Trigger);
 
     QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), 1);
     QCOMPARE(form->Pan3_Alarm->caption(), Idle);

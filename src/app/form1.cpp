@@ -138,6 +138,7 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
     createMenu();
     createTimers();
     connectReactions();
+    describeControls();
     Edit3_Hour->setFocus();
 
     react([this] { FormActivate(); });
@@ -415,11 +416,16 @@ void TForm1::connectReactions()
     connect(Pan2_col_Label, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_col_LabelClick));
     connect(Pan2_Reset, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_ResetClick));
 
-    connect(RxTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
-        // A double click reports Trigger first: the second report is not a click of its own.
-        if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::Context)
-            react([this] { RxTrayClick(); });
-    });
+    // Queued: the tray's own call (an X event, or a panel's method call on the session bus)
+    // is answered first, and the stop question opens afterwards from the event loop.
+    connect(
+        RxTray, &QSystemTrayIcon::activated, this,
+        [this](QSystemTrayIcon::ActivationReason why) {
+            // A double click reports Trigger first: the second report is not a click of its own.
+            if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::Context)
+                react([this] { RxTrayClick(); });
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::react(const std::function<void()> &reaction)

@@ -33,6 +33,7 @@ class TForm2;
 //   settings/form1_settings.cpp  load, save, show-time read, reset
 //   alarm/form1_alarm.cpp        the alarm page, bell and firing
 //   alarm/form1_tray.cpp         the tray indicator and hidden running
+//   app/form1_accessibility.cpp  names for screen readers
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -166,6 +167,8 @@ private:
     void createOtherPage();
     void createMenu();
     void createTimers();
+    // What a screen reader reads of the controls that draw themselves.
+    void describeControls();
     void connectReactions();
     // A reaction run from an event: an error ends it and shows in the error box.
     void react(const std::function<void()> &reaction);

@@ -1,5 +1,6 @@
 #include "app/form1.h"
 #include "help/form2.h"
+#include "platform/accessible_widgets.h"
 #include "platform/desktop_services.h"
 #include "platform/display_platform.h"
 #include "platform/font_spec.h"
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     // Closing the main window while the alarm is armed only hides it; the program ends itself.
     QApplication::setQuitOnLastWindowClosed(false);
     Fonts::installSubstitutes();
+    Accessibility::install();
 
     DesktopServices services;
     TForm1 form1(services.desktop);

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "help/credits.h"
 #include "help/static_text.h"
+#include "platform/accessible_widgets.h"
 #include "platform/app_error.h"
 #include "platform/font_spec.h"
 #include "platform/window_order.h"
@@ -326,6 +327,14 @@ void TForm2::connectReactions()
             [this] { react([this] { SText_ProjectClick(); }); });
     connect(SText_Person, &StaticText::clicked, this,
             [this] { react([this] { SText_PersonClick(); }); });
+
+    // Read out as links with the addresses they open; pressed, they click.
+    const std::pair<StaticText *, QUrl (*)()> links[] = {
+        {SText_Site, siteAddress}, {SText_Post, mailAddress}, {SText_Project, projectAddress},
+        {SText_Person, personAddress}};
+    for (const auto &[link, address] : links)
+        Accessibility::exposeLink(link, [address] { return address().toString(); },
+                                  [link] { emit link->clicked(); });
 }
 
 void TForm2::react(const std::function<void()> &reaction)

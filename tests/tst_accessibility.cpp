@@ -1,0 +1,364 @@
+// What assistive technology reads of the windows: the painted time and date as static texts,
+// panels as push buttons with a press action, named font panels, swatches and edit boxes,
+// the help window's links; and that reading them changes neither focus nor tab order.
+#include "platform/accessible_widgets.h"
+#include "platform/bevel_panel.h"
+#include "platform/edit_box.h"
+#include "platform/painted_items.h"
+#include "help/static_text.h"
+#include "support/windows_fixture.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+QAccessibleInterface *accessible(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// The children of the main window that are painted texts rather than widgets.
+QList<QAccessibleInterface *> paintedTexts(TForm1 *form)
+{
+    QList<QAccessibleInterface *> texts;
+    QAccessibleInterface *window = accessible(form);
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface *child = window->child(i);
+        if (child && !child->object())
+            texts << child;
+    }
+    return texts;
+}
+
+QAccessibleInterface *textNamed(TForm1 *form, const QString &name)
+{
+    for (QAccessibleInterface *text : paintedTexts(form))
+        if (text->text(QAccessible::Name) == name)
+            return text;
+    return nullptr;
+}
+
+void press(QObject *object)
+{
+    QAccessibleActionInterface *actions = accessible(object)->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// The event loop's turn: what a press asked for runs now.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Accessibility::install(); }
+    void panelsArePushButtons_data();
+    void panelsArePushButtons();
+    void namesFollowTheCaptions();
+    void pressRunsTheClickAfterAnswering();
+    void pressOnAPanelThatCannotBeUsed();
+    void pressOnASwatchChoosesItsColour();
+    void stacksAreReadOnceAsStaticTexts();
+    void dateTextShownOnlyInDateAndOptionsModes();
+    void editBoxesNamedByLabelsOrHints_data();
+    void editBoxesNamedByLabelsOrHints();
+    void fileButtonNamedByItsHint();
+    void helpLinks();
+    void focusAndTabOrderUnchanged();
+};
+
+void AccessibilityTest::panelsArePushButtons_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("time") << "Pan1_Time" << "Время";
+    QTest::newRow("date") << "Pan1_Date" << "Дата";
+    QTest::newRow("options") << "Pan1_Option" << "Настр";
+    QTest::newRow("help") << "Pan1_Help" << "Help";
+    QTest::newRow("alarm") << "Pan3_Alarm" << "Запуск";
+    QTest::newRow("reset") << "Pan2_Reset" << "Сброс настроек";
+    QTest::newRow("time font") << "Pan2_FT" << "Настройки Времени, Шрифт Times New Roman";
+    QTest::newRow("date font") << "Pan2_FD" << "Настройки Даты, Шрифт Times New Roman";
+    QTest::newRow("time volume") << "Pan2_col_VT" << "Настройки Времени, Цвет объема";
+    // Greyed with an "X" while the date looks like the time: still named by what it colours.
+    QTest::newRow("date volume") << "Pan2_col_VD" << "Настройки Даты, Цвет объема";
+    QTest::newRow("shadow") << "Pan2_col_Shade" << "Цвет тени";
+    QTest::newRow("background") << "Pan2_col_Fon" << "Цвет фона";
+    QTest::newRow("captions") << "Pan2_col_Label" << "Цвет надписей";
+}
+
+void AccessibilityTest::panelsArePushButtons()
+{
+    QFETCH(QString, panel);
+    QFETCH(QString, name);
+
+    WindowsFixture w;
+    TForm1 *form = w.form1.get();
+    const QHash<QString, BevelPanel *> panels{
+        {"Pan1_Time", form->Pan1_Time},       {"Pan1_Date", form->Pan1_Date},
+        {"Pan1_Option", form->Pan1_Option},   {"Pan1_Help", form->Pan1_Help},
+        {"Pan3_Alarm", form->Pan3_Alarm},     {"Pan2_Reset", form->Pan2_Reset},
+        {"Pan2_FT", form->Pan2_FT},           {"Pan2_FD", form->Pan2_FD},
+        {"Pan2_col_VT", form->Pan2_col_VT},   {"Pan2_col_VD", form->Pan2_col_VD},
+        {"Pan2_col_Shade", form->Pan2_col_Shade}, {"Pan2_col_Fon", form->Pan2_col_Fon},
+        {"Pan2_col_Label", form->Pan2_col_Label}};
+    BevelPanel *widget = panels.value(panel);
+    QVERIFY(widget);
+    QAccessibleInterface *iface = accessible(widget);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    // The hint is the description.
+    QCOMPARE(iface->text(QAccessible::Description), widget->toolTip());
+    QVERIFY(iface->actionInterface());
+    QCOMPARE(iface->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+}
+
+void AccessibilityTest::namesFollowTheCaptions()
+{
+    WindowsFixture w(QTime(14, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    QAccessibleInterface *alarm = accessible(form->Pan3_Alarm);
+    form->Edit3_Hour->setText(QStringLiteral("18"));
+    form->Pan3_AlarmClick();
+    QCOMPARE(alarm->text(QAccessible::Name), QStringLiteral("Отключить"));
+    form->Pan3_AlarmClick();
+    QCOMPARE(alarm->text(QAccessible::Name), QStringLiteral("Запуск"));
+
+    FontSpec chosen{QStringLiteral("DejaVu Sans"), 40, Colours::clBlue};
+    w.fake.dialogs.fonts = {chosen};
+    form->Pan2_FTClick();
+    QCOMPARE(accessible(form->Pan2_FT)->text(QAccessible::Name),
+             QStringLiteral("Настройки Времени, Шрифт DejaVu Sans"));
+    // The date follows the time's look, and its panel's name with it.
+    QCOMPARE(accessible(form->Pan2_FD)->text(QAccessible::Name),
+             QStringLiteral("Настройки Даты, Шрифт DejaVu Sans"));
+}
+
+void AccessibilityTest::pressRunsTheClickAfterAnswering()
+{
+    WindowsFixture w;
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    QAccessibleInterface *date = accessible(form->Pan1_Date);
+    QVERIFY(!date->state().pressed);
+    QVERIFY(accessible(form->Pan1_Time)->state().pressed);
+
+    press(form->Pan1_Date);
+    // The press is answered first: the click has not run yet.
+    QCOMPARE(form->Pan1_Date->outerBevel(), BevelPanel::Bevel::Raised);
+    settle();
+    QCOMPARE(form->Pan1_Date->outerBevel(), BevelPanel::Bevel::Lowered);
+    QVERIFY(date->state().pressed);
+    QVERIFY(!accessible(form->Pan1_Time)->state().pressed);
+    QVERIFY(form->N2_Date->isChecked());
+    QCOMPARE(form->height(), 193);
+
+    // A click that opens a window: the help.
+    press(form->Pan1_Help);
+    QVERIFY(!w.form2->isVisible());
+    settle();
+    QVERIFY(w.form2->isVisible());
+}
+
+void AccessibilityTest::pressOnAPanelThatCannotBeUsed()
+{
+    WindowsFixture w;
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    // The date's font panel is greyed while the date looks like the time.
+    QVERIFY(!form->Pan2_FD->isEnabled());
+    QVERIFY(accessible(form->Pan2_FD)->state().disabled);
+    press(form->Pan2_FD);
+    settle();
+    QVERIFY(w.fake.dialogs.fontSeeds.isEmpty());
+
+    form->CBox_Font->setChecked(false);
+    w.fake.dialogs.fonts = {std::nullopt};
+    press(form->Pan2_FD);
+    settle();
+    QCOMPARE(w.fake.dialogs.fontSeeds.size(), 1);
+}
+
+void AccessibilityTest::pressOnASwatchChoosesItsColour()
+{
+    WindowsFixture w;
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    w.fake.dialogs.colours = {Colours::clGreen};
+    press(form->Pan2_col_Shade);
+    settle();
+    QCOMPARE(w.fake.dialogs.colourSeeds, QList<TColor>{Colours::clGray});
+    QCOMPARE(form->Lab1_Time_Shade->font().colour, Colours::clGreen);
+}
+
+void AccessibilityTest::stacksAreReadOnceAsStaticTexts()
+{
+    WindowsFixture w(QTime(9, 5, 7));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    const QList<QAccessibleInterface *> texts = paintedTexts(form);
+    // One text per stack: the volume layers and the shadow are not read again.
+    QCOMPARE(texts.size(), 2);
+    for (QAccessibleInterface *text : texts) {
+        QCOMPARE(text->role(), QAccessible::StaticText);
+        QCOMPARE(text->parent(), accessible(form));
+        QCOMPARE(accessible(form)->indexOfChild(text), accessible(form)->childCount() - 2 + texts.indexOf(text));
+        QVERIFY(text->state().readOnly);
+        QVERIFY(!text->state().focusable);
+    }
+    QAccessibleInterface *time = textNamed(form, form->Lab1_Time_Number->text());
+    QVERIFY(time);
+    QVERIFY(form->Lab1_Time_Number->text().startsWith(QStringLiteral("9:05:07"))
+            || form->Lab1_Time_Number->text().startsWith(QStringLiteral("09:05:07")));
+    // The same interface, read again after a tick, holds the new time.
+    w.fake.clock.advance(1000);
+    form->Timer1Timer();
+    QCOMPARE(time->text(QAccessible::Name), form->Lab1_Time_Number->text());
+    QVERIFY(time->text(QAccessible::Name).contains(QStringLiteral("5:08")));
+    QCOMPARE(paintedTexts(form).first(), texts.first());
+
+    // Where the time is drawn, that is where a magnifier looks.
+    const QRect box = form->Lab1_Time_Number->geometry();
+    QCOMPARE(time->rect(), QRect(form->mapToGlobal(box.topLeft()), box.size()));
+    const QPoint middle = time->rect().center();
+    QCOMPARE(accessible(form)->childAt(middle.x(), middle.y()), time);
+}
+
+void AccessibilityTest::dateTextShownOnlyInDateAndOptionsModes()
+{
+    WindowsFixture w;
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    const QList<QAccessibleInterface *> texts = paintedTexts(form);
+    QCOMPARE(texts.size(), 2);
+    QAccessibleInterface *time = texts.at(0);
+    QAccessibleInterface *date = texts.at(1);
+    QCOMPARE(date->text(QAccessible::Name), form->Lab1_Date_Number->text());
+    QVERIFY(!time->state().offscreen);
+    QVERIFY(date->state().offscreen); // cut off by the window's edge in time mode
+    form->Pan1_DateClick();
+    QVERIFY(!date->state().offscreen);
+    QCOMPARE(date->text(QAccessible::Name), form->Lab1_Date_Number->text());
+    form->Pan1_TimeClick();
+    QVERIFY(date->state().offscreen);
+    form->Pan1_OptionClick();
+    QVERIFY(!date->state().offscreen);
+    form->hide();
+    QVERIFY(time->state().invisible);
+}
+
+void AccessibilityTest::editBoxesNamedByLabelsOrHints_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("hour") << "Edit3_Hour" << "час." << "Введи число от 0 до 23";
+    QTest::newRow("minute") << "Edit3_Minut" << "мин." << "Введи число от 0 до 59";
+    QTest::newRow("message") << "Edit3_Message" << "Текст сообщения" << "Текст сообщения";
+    QTest::newRow("file") << "Edit3_OpenFile" << "Путь к файлу" << "Путь к файлу";
+    QTest::newRow("shadow distance") << "Edit2_Long" << "Расстояние до тени" << "Введи число от 0 до 9";
+}
+
+void AccessibilityTest::editBoxesNamedByLabelsOrHints()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+
+    WindowsFixture w;
+    TForm1 *form = w.form1.get();
+    const QHash<QString, EditBox *> edits{{"Edit3_Hour", form->Edit3_Hour},
+                                          {"Edit3_Minut", form->Edit3_Minut},
+                                          {"Edit3_Message", form->Edit3_Message},
+                                          {"Edit3_OpenFile", form->Edit3_OpenFile},
+                                          {"Edit2_Long", form->Edit2_Long}};
+    QAccessibleInterface *iface = accessible(edits.value(edit));
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->text(QAccessible::Description), description);
+    QCOMPARE(iface->text(QAccessible::Value), edits.value(edit)->text());
+}
+
+void AccessibilityTest::fileButtonNamedByItsHint()
+{
+    WindowsFixture w;
+    QAccessibleInterface *iface = accessible(w.form1->SBut_OpenFile);
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Выбрать файл для запуска"));
+}
+
+void AccessibilityTest::helpLinks()
+{
+    WindowsFixture w;
+    TForm2 *help = w.form2.get();
+    const QList<std::pair<StaticText *, QString>> links{
+        {help->SText_Site, QStringLiteral("http://tavrix.example.org")},
+        {help->SText_Post, QStringLiteral("mailto:team@tavrix.example.org")},
+        {help->SText_Project, QStringLiteral("http://tavrix.example.net/")},
+        {help->SText_Person, QStringLiteral("http://authors.example.com/")}};
+    for (const auto &[link, address] : links) {
+        QAccessibleInterface *iface = accessible(link);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Link);
+        QCOMPARE(iface->text(QAccessible::Name), link->text());
+        QVERIFY2(iface->text(QAccessible::Description).startsWith(address),
+                 qPrintable(iface->text(QAccessible::Description)));
+        QVERIFY(iface->state().linked);
+    }
+    // The title line is no link.
+    QVERIFY(accessible(help->SText1_PName)->role() != QAccessible::Link);
+
+    w.form1->Pan1_HelpClick();
+    press(help->SText_Project);
+    QVERIFY(w.fake.shell.openedUrls.isEmpty());
+    settle();
+    QCOMPARE(w.fake.shell.openedUrls, QList<QUrl>{QUrl(QStringLiteral("http://tavrix.example.net/"))});
+    QCOMPARE(accessible(help->SText_Project)->text(QAccessible::Description),
+             w.fake.shell.openedUrls.first().toString());
+}
+
+void AccessibilityTest::focusAndTabOrderUnchanged()
+{
+    WindowsFixture w;
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    // Every interface asked for once, as a screen reader walking the window does.
+    std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *iface) {
+        iface->text(QAccessible::Name);
+        iface->state();
+        for (int i = 0; i < iface->childCount(); ++i)
+            if (QAccessibleInterface *child = iface->child(i))
+                walk(child);
+    };
+    walk(accessible(form));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->Edit3_Hour));
+    for (BevelPanel *panel : form->findChildren<BevelPanel *>()) {
+        QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!accessible(panel)->state().focusable);
+    }
+    form->Pan1_OptionClick();
+    const QList<QWidget *> chain{form->Edit3_Hour, form->Edit3_Minut, form->CBox_Message,
+                                 form->Edit3_Message};
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), chain[i]);
+    }
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"
