@@ -6,7 +6,7 @@ set -euo pipefail
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libcanberra-dev)
 run=(libqt6widgets6 qt6-qpa-plugins libcanberra0 sound-theme-freedesktop xdg-utils
      fonts-liberation fonts-dejavu-core)
-test=(xvfb xauth openbox trayer xdotool x11-utils imagemagick clang libclang-rt-14-dev
+test=(xvfb xauth openbox trayer xdotool wmctrl x11-utils imagemagick clang libclang-rt-14-dev
       desktop-file-utils appstream dpkg-dev file)
 
 wanted=()
