@@ -60,10 +60,12 @@ not_above() { ! is_above "$1"; }
 both_above() { is_above "$wid" && is_above "$help"; }
 neither_above() { not_above "$wid" && not_above "$help"; }
 
-# An hour in the previous hour needs the current hour to be 01 or later, and minute 59 the
-# current minute to be earlier: wait for such a moment (at most an hour, at most a minute).
-wait_for 3600 bash -c '[ "$(date +%H)" != 00 ] && [ "$(date +%M)" != 59 ]' \
-  || e2e_fail "no moment outside the hour 00 and minute 59"
+# The program and this script run at a local time around noon, so the previous and the next
+# hour lie on the same day; minute 59 is waited out, since the typed minute is 59.
+utc_hour=$((10#$(date -u +%H)))
+offset=$((12 - utc_hour))
+if [ "$offset" -ge 0 ]; then export TZ="LT-$offset"; else export TZ="LT+$((-offset))"; fi
+wait_for 70 bash -c '[ "$(date +%M)" != 59 ]' || e2e_fail "the minute 59 did not end"
 
 e2e_start "$program"
 wid=$(e2e_window "Tavrix  ver 2.0") || fail "the main window did not appear"
