@@ -64,7 +64,7 @@ neither_above() { not_above "$wid" && not_above "$help"; }
 # hour lie on the same day; minute 59 is waited out, since the typed minute is 59.
 utc_hour=$((10#$(date -u +%H)))
 offset=$((12 - utc_hour))
-if [ "$offset" -ge 0 ]; then export TZ="LT-$offset"; else export TZ="LT+$((-offset))"; fi
+if [ "$offset" -ge 0 ]; then export TZ="LTZ-$offset"; else export TZ="LTZ+$((-offset))"; fi
 wait_for 70 bash -c '[ "$(date +%M)" != 59 ]' || e2e_fail "the minute 59 did not end"
 
 e2e_start "$program"
@@ -82,7 +82,7 @@ xdotool key --clearmodifiers Tab
 xdotool type --delay 50 59
 xdotool key --clearmodifiers Return
 wait_for 5 alarm_shown || fail "the typed hour $previous did not replace the current hour $hour"
-echo "e2e_clicks: the typed hour replaced the hour shown at start-up"
+echo "e2e_clicks: the typed hour $previous replaced the hour $hour shown at start-up"
 box=$(alarm_box)
 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers Return
