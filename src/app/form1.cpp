@@ -31,6 +31,7 @@ const FontSpec WindowFont{QStringLiteral("MS Sans Serif"), 8, Colours::clNavy};
 const FontSpec EditFont{QStringLiteral("MS Sans Serif"), 8, Colours::clBlack};
 const FontSpec SwatchFont{QStringLiteral("MS Sans Serif"), 10, Colours::clBlack, true};
 const FontSpec DigitFont{QStringLiteral("Times New Roman"), 50, Colours::clRed, true};
+const FontSpec LongFont{QStringLiteral("MS Sans Serif"), 8, Colours::clWindowText};
 const QSize StackLabelSize(310, 76);
 
 FontSpec digitFont(TColor colour)
@@ -292,8 +293,9 @@ void TForm1::createOtherPage()
     Lab2_Long = makeLabel(page, QStringLiteral("Расстояние до тени"), QRect(16, 56, 101, 13), true);
     Edit2_Long = makeEdit(page, QStringLiteral("6"), QRect(144, 56, 25, 16), 2,
                           QStringLiteral("Введи число от 0 до 9"));
-    FontSpec longFont{QStringLiteral("MS Sans Serif"), 6, Colours::clWindowText};
-    Edit2_Long->setFont(longFont.toQFont());
+    // 8 points, the smallest size the face is drawn in legibly; the digit is the window text.
+    Edit2_Long->setFont(LongFont.toQFont());
+    applyLongColour();
     CBox_V = makeCheckBox(page, QStringLiteral("Отключить объем цифр"), QRect(16, 76, 145, 13), false);
     CBox_Top = makeCheckBox(page, QStringLiteral("Поверх других окон"), QRect(16, 93, 145, 13), true);
     CBox_Save = makeCheckBox(page, QStringLiteral("Сохранять при выходе"), QRect(16, 110, 145, 13),
@@ -381,6 +383,12 @@ void TForm1::connectReactions()
     menuCommand(N3_Option, &TForm1::Pan1_OptionClick);
     menuCommand(N4_Help, &TForm1::Pan1_HelpClick);
     menuCommand(N5_Close, &TForm1::N5_CloseClick);
+    // The popup menu takes the release of the press that opened it: the pressed panel gets
+    // its release when the menu closes, so its press look ends.
+    connect(PopMenu, &QMenu::aboutToHide, this, [this] {
+        for (BevelPanel *panel : findChildren<BevelPanel *>())
+            panel->releaseHeldButtons();
+    });
 
     connect(Timer1, &QTimer::timeout, this, [this] {
         react([this] { Timer1Timer(); });
@@ -389,14 +397,10 @@ void TForm1::connectReactions()
     connect(Timer2, &QTimer::timeout, this, reaction(&TForm1::Timer2Timer));
     connect(Timer3, &QTimer::timeout, this, reaction(&TForm1::Timer3Timer));
 
-    TSheet_Alarm->installEventFilter(this);
     for (EditBox *edit : {Edit3_Hour, Edit3_Minut, Edit2_Long})
         connect(edit, &EditBox::clicked, this, [this, edit] { react([=, this] { Edit2or3Click(edit); }); });
     connect(Edit3_Hour, &QLineEdit::textChanged, this, reaction(&TForm1::Edit3_HourChange));
     connect(Edit3_Minut, &QLineEdit::textChanged, this, reaction(&TForm1::Edit3_MinutChange));
-    for (QWidget *control : std::initializer_list<QWidget *>{Edit3_Hour, Edit3_Minut, Edit3_Message,
-                                                             Edit3_OpenFile, CBox_Message, CBox_OpenFile})
-        control->installEventFilter(this);
     connect(CBox_Message, &QCheckBox::toggled, this, reaction(&TForm1::CBox_MessageClick));
     connect(CBox_OpenFile, &QCheckBox::toggled, this, reaction(&TForm1::CBox_OpenFileClick));
     connect(SBut_OpenFile, &QToolButton::clicked, this, reaction(&TForm1::SBut_OpenFileClick));
@@ -458,6 +462,14 @@ void TForm1::applyPalette()
     setPalette(palette);
 }
 
+void TForm1::applyLongColour()
+{
+    QPalette palette = Edit2_Long->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Text, Colours::resolve(LongFont.colour));
+    Edit2_Long->setPalette(palette);
+}
+
 void TForm1::setColour(TColor colour)
 {
     m_colour = colour;
@@ -475,6 +487,7 @@ void TForm1::changeEvent(QEvent *event)
     // System colours follow the desktop's palette as it changes.
     if (event->type() == QEvent::ApplicationPaletteChange) {
         applyPalette();
+        applyLongColour();
         update();
     }
     QWidget::changeEvent(event);

@@ -183,6 +183,8 @@ private:
     void flipCheck(QAction *item);
     void scheduleTimeRefresh();
     void applyPalette();
+    // The shadow-distance box shows its digit in the desktop's window-text colour.
+    void applyLongColour();
     // The date stack takes the time stack's fonts, label by label.
     void copyTimeLabelsToDate();
     bool FormClose();

@@ -208,6 +208,7 @@ TForm2::TForm2(TForm1 *form1)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Помощь"));
+    setWindowIcon(form1->windowIcon());
     setFont(WindowFont.toQFont());
     setFixedSize(547, 423);
 

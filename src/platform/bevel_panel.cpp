@@ -79,15 +79,15 @@ void BevelPanel::paintEvent(QPaintEvent *)
 
     if (m_caption.isEmpty())
         return;
+    // A disabled panel keeps its caption's colour, as the classic panel does: the greyed
+    // look would make a swatch's "X" or a font panel's name hard to read.
     QColor textColour;
     if (m_font) {
         painter.setFont(m_font->toQFont());
         textColour = Colours::resolve(m_font->colour);
     } else {
-        textColour = palette().color(QPalette::WindowText);
+        textColour = palette().color(QPalette::Active, QPalette::WindowText);
     }
-    if (!isEnabled())
-        textColour = palette().color(QPalette::Disabled, QPalette::WindowText);
     painter.setPen(textColour);
     painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, m_caption);
 }
@@ -95,16 +95,45 @@ void BevelPanel::paintEvent(QPaintEvent *)
 void BevelPanel::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
+    m_held |= event->button();
+    if (event->button() == Qt::LeftButton)
+        m_doublePress = false;
     emit mouseDown(event->button());
+}
+
+// The toolkit may or may not deliver the second press itself before this event: the press
+// reaction runs once either way, and the release that follows makes no click.
+void BevelPanel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    const bool pressSeen = m_held.testFlag(event->button());
+    m_held |= event->button();
+    if (event->button() == Qt::LeftButton)
+        m_doublePress = true;
+    if (!pressSeen)
+        emit mouseDown(event->button());
 }
 
 void BevelPanel::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
+    const bool held = m_held.testFlag(event->button());
+    m_held.setFlag(event->button(), false);
     // The press grabbed the mouse, so the release arrives here even off the panel.
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && held && !m_doublePress
+        && rect().contains(event->position().toPoint()))
         emit clicked();
     emit mouseUp(event->button());
+}
+
+void BevelPanel::releaseHeldButtons()
+{
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (!m_held.testFlag(button))
+            continue;
+        m_held.setFlag(button, false);
+        emit mouseUp(button);
+    }
 }
 
 void BevelPanel::changeEvent(QEvent *event)

@@ -33,9 +33,14 @@ public:
     const std::optional<FontSpec> &ownFont() const { return m_font; }
     void setOwnFont(const FontSpec &font);
 
+    // Something else took the mouse between a press and its release (a popup menu opened by
+    // the press): reports the releases the panel will never get, without a click.
+    void releaseHeldButtons();
+
 signals:
     void mouseDown(Qt::MouseButton button);
-    // A left-button release over the panel; comes before mouseUp.
+    // A left-button release over the panel; comes before mouseUp. The second press of a
+    // double click makes no click, as on the classic desktop.
     void clicked();
     void mouseUp(Qt::MouseButton button);
 
@@ -43,6 +48,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -53,4 +59,8 @@ private:
     Bevel m_inner = Bevel::None;
     std::optional<TColor> m_colour;
     std::optional<FontSpec> m_font;
+    // The buttons pressed over the panel and not yet released.
+    Qt::MouseButtons m_held;
+    // The held left press is the second of a double click.
+    bool m_doublePress = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/edit_box.h"
 
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QValidator>
 
@@ -55,4 +56,26 @@ void EditBox::mouseReleaseEvent(QMouseEvent *event)
     QLineEdit::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
         emit clicked();
+}
+
+namespace {
+bool withWindowOrMenu(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+} // namespace
+
+void EditBox::focusInEvent(QFocusEvent *event)
+{
+    const bool comingBack = m_focusKept && withWindowOrMenu(event->reason());
+    m_focusKept = false;
+    QLineEdit::focusInEvent(event);
+    if (!comingBack && event->reason() != Qt::MouseFocusReason)
+        selectAll();
+}
+
+void EditBox::focusOutEvent(QFocusEvent *event)
+{
+    m_focusKept = withWindowOrMenu(event->reason());
+    QLineEdit::focusOutEvent(event);
 }

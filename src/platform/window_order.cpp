@@ -13,8 +13,15 @@ void WindowOrder::setTopMost(QWidget *window, bool topMost)
     flags.setFlag(Qt::WindowStaysOnTopHint, topMost);
     // overrideWindowFlags keeps the native window; setWindowFlag would re-create and map it.
     window->overrideWindowFlags(flags);
-    if (QWindow *handle = window->windowHandle())
-        handle->setFlags(flags);
+    QWindow *handle = window->windowHandle();
+    if (!handle)
+        return;
+    // Unchanged flags send nothing to the window system, yet the window manager may have
+    // changed the window's order meanwhile (its own "always on top" switched off): a shown
+    // window has the hint taken away and given again, so the request reaches it every time.
+    if (handle->isVisible() && handle->flags() == flags)
+        handle->setFlags(flags ^ Qt::WindowStaysOnTopHint);
+    handle->setFlags(flags);
 }
 
 bool WindowOrder::isTopMost(const QWidget *window)

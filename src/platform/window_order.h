@@ -4,7 +4,8 @@ class QWidget;
 
 namespace WindowOrder {
 // Puts a top-level window into the top-most order or takes it out, without moving, resizing
-// or activating it. A window not yet created keeps the choice for its first showing.
+// or activating it. A window not yet created keeps the choice for its first showing. A shown
+// window is told again even when the choice is unchanged.
 void setTopMost(QWidget *window, bool topMost);
 bool isTopMost(const QWidget *window);
 // Centres a top-level window on its screen by its outer (framed) size.
