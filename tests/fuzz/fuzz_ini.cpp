@@ -71,7 +71,9 @@ QString readBack(QString written)
 }
 
 struct Lines {
+    QByteArray mark;
     std::vector<QByteArray> raw; // each line's bytes without its line end
+    std::vector<QByteArray> ends;
     std::vector<QString> text;
 };
 
@@ -84,10 +86,12 @@ Lines linesOf(QByteArray bytes)
     const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     const bool bigEndian = bytes.startsWith("\xFE\xFF");
     if (utf16) {
+        lines.mark = bytes.first(2);
         bytes.remove(0, 2);
         if (bytes.size() % 2)
             bytes.chop(1);
     } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+        lines.mark = bytes.first(3);
         bytes.remove(0, 3);
     }
     const qsizetype width = utf16 ? 2 : 1;
@@ -114,16 +118,20 @@ Lines linesOf(QByteArray bytes)
             continue;
         }
         add(start, i);
+        const qsizetype from = i;
         if (c == u'\r' && i + 1 < count && unit(i + 1) == u'\n')
             i += 2;
         else if (c == u'\r' && i + 2 < count && unit(i + 1) == u'\r' && unit(i + 2) == u'\n')
             i += 3;
         else
             i += 1;
+        lines.ends.push_back(bytes.sliced(from * width, (i - from) * width));
         start = i;
     }
-    if (start < count)
+    if (start < count) {
         add(start, count);
+        lines.ends.emplace_back();
+    }
     return lines;
 }
 
@@ -133,6 +141,36 @@ QByteArray readFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         std::abort();
     return file.readAll();
+}
+
+bool isKeyName(const QString &name)
+{
+    for (const char *key : Keys)
+        if (name.compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// A save of what was loaded: every byte as it was, but for a key line with blanks around its
+// key or value, which the save writes in its own form, "key=value", in the line's encoding.
+bool savedAsLoaded(const QByteArray &before, const QByteArray &after)
+{
+    if (after == before)
+        return true;
+    const Lines old = linesOf(before), now = linesOf(after);
+    if (old.mark != now.mark || old.raw.size() != now.raw.size() || old.ends != now.ends)
+        return false;
+    for (size_t i = 0; i < old.raw.size(); ++i) {
+        if (old.raw[i] == now.raw[i])
+            continue;
+        const QString &text = old.text[i];
+        const qsizetype equals = text.indexOf(QLatin1Char('='));
+        if (equals < 0 || !isKeyName(trimmed(text.left(equals))))
+            return false;
+        if (now.text[i] != trimmed(text.left(equals)) + QLatin1Char('=') + trimmed(text.mid(equals + 1)))
+            return false;
+    }
+    return true;
 }
 
 struct Written {
@@ -241,7 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (size_t i = 0; i < present.size(); ++i)
             ini.WriteString(present[i].first, present[i].second, values[i]);
         ini.endUpdate();
-        if (readFile(path) != before) {
+        if (!savedAsLoaded(before, readFile(path))) {
             if (std::getenv("TAVRIX_FUZZ_SHOW"))
                 qInfo("round trip:\n%s\n%s", before.toPercentEncoding(" =[]\n;").constData(),
                       readFile(path).toPercentEncoding(" =[]\n;").constData());
