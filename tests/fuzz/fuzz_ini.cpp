@@ -158,8 +158,11 @@ bool savedAsLoaded(const QByteArray &before, const QByteArray &after)
     if (after == before)
         return true;
     const Lines old = linesOf(before), now = linesOf(after);
-    if (old.mark != now.mark || old.raw.size() != now.raw.size() || old.ends != now.ends)
+    if (old.mark != now.mark || old.raw.size() != now.raw.size() || old.ends != now.ends) {
+        if (std::getenv("TAVRIX_FUZZ_SHOW"))
+            qInfo("marks, line counts or line ends differ: %zu %zu lines", old.raw.size(), now.raw.size());
         return false;
+    }
     for (size_t i = 0; i < old.raw.size(); ++i) {
         if (old.raw[i] == now.raw[i])
             continue;
@@ -167,8 +170,11 @@ bool savedAsLoaded(const QByteArray &before, const QByteArray &after)
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals < 0 || !isKeyName(trimmed(text.left(equals))))
             return false;
-        if (now.text[i] != trimmed(text.left(equals)) + QLatin1Char('=') + trimmed(text.mid(equals + 1)))
+        if (now.text[i] != trimmed(text.left(equals)) + QLatin1Char('=') + trimmed(text.mid(equals + 1))) {
+            if (std::getenv("TAVRIX_FUZZ_SHOW"))
+                qInfo("line %zu reads %s", i, now.text[i].toUtf8().toPercentEncoding().constData());
             return false;
+        }
     }
     return true;
 }
@@ -287,6 +293,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
+    // The writes are checked against the file as that save left it.
+    const QByteArray saved = readFile(path);
     IniFile ini(path);
     if (together)
         ini.beginUpdate();
@@ -312,12 +320,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     const QByteArray after = readFile(path);
-    const Lines linesBefore = linesOf(before), linesAfter = linesOf(after);
+    const Lines linesBefore = linesOf(saved), linesAfter = linesOf(after);
 
     if (std::getenv("TAVRIX_FUZZ_SHOW")) {
         for (const Write &write : writes)
             qInfo("write [%s] %s = %s", qPrintable(write.section), qPrintable(write.key), qPrintable(write.value));
-        qInfo("before:\n%s\nafter:\n%s", before.toPercentEncoding(" =[]\n;").constData(),
+        qInfo("before:\n%s\nafter:\n%s", saved.toPercentEncoding(" =[]\n;").constData(),
               after.toPercentEncoding(" =[]\n;").constData());
     }
     // Each line keeps its bytes, whatever its encoding.
