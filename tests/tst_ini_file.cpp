@@ -10,7 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QProcess>
+
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 const QString Section = QStringLiteral("Option");
@@ -24,6 +29,25 @@ QByteArray windows1251(const QString &text)
 QByteArray utf8(const QString &text)
 {
     return text.toUtf8();
+}
+
+QByteArray utf16(const QString &text, bool bigEndian = false)
+{
+    return TextCodec::toUtf16(text, bigEndian);
+}
+
+const QStringList ProgramKeys{
+    "Message", "OpenFile", "FontTime_name", "FontTime_size", "FontTime_col", "FontTime_fsBold",
+    "FontTime_fsItalic", "FontTime_fsUnderline", "FontTime_fsStrikeout", "col_VT", "FontDate_name",
+    "FontDate_size", "FontDate_col", "FontDate_fsBold", "FontDate_fsItalic", "FontDate_fsUnderline",
+    "FontDate_fsStrikeout", "col_VD", "CBox_Font", "col_Shade", "col_Fon", "col_Label", "Long",
+    "CBox_Fon", "CBox_V", "CBox_Top", "CBox_Save"};
+
+struct stat statOf(const QString &path)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info;
 }
 } // namespace
 
@@ -58,6 +82,14 @@ private slots:
     void symlinkStaysLink();
     void danglingSymlinkCreatesTarget();
     void deleteFile();
+    void readOnlyFileIsNotDeleted();
+
+    void foreignFile_data();
+    void foreignFile();
+    void inPlaceKeepsHardLinks();
+    void inPlaceKeepsOtherOwner();
+    void inPlaceInUnwritableFolder();
+    void debrisOfGoneWritersRemoved();
 
 private:
     QString path() const { return m_folder->filePath(QStringLiteral("Tavrix2_0.ini")); }
@@ -296,13 +328,71 @@ void TestIniFile::writeString_data()
         << QByteArray("[Option]\r\nMessage=" + windows1251(QStringLiteral("Пора")) + "\r\n")
         << "Message" << DefaultMessage
         << QByteArray("[Option]\r\nMessage=" + windows1251(DefaultMessage) + "\r\n");
-    QTest::newRow("Windows-1251 file moves to UTF-8 for a character it lacks")
+    QTest::newRow("Windows-1251 file: only the line with a character it lacks is UTF-8")
         << QByteArray(";" + windows1251(QStringLiteral("Будильник")) + "\r\n[Option]\r\nMessage="
                       + windows1251(QStringLiteral("Пора")) + "\r\n")
         << "OpenFile" << QStringLiteral("C:\\日本\\файл")
-        << QByteArray(";" + utf8(QStringLiteral("Будильник")) + "\r\n[Option]\r\nMessage="
-                      + utf8(QStringLiteral("Пора")) + "\r\nOpenFile=" + utf8(QStringLiteral("C:\\日本\\файл"))
+        << QByteArray(";" + windows1251(QStringLiteral("Будильник")) + "\r\n[Option]\r\nMessage="
+                      + windows1251(QStringLiteral("Пора")) + "\r\nOpenFile=" + utf8(QStringLiteral("C:\\日本\\файл"))
                       + "\r\n");
+    QTest::newRow("CR-only file: replace")
+        << QByteArray("[Option]\rLong=3\rCBox_V=1\r") << "Long" << "9" << QByteArray("[Option]\rLong=9\rCBox_V=1\r");
+    QTest::newRow("CR-only file: new key takes CR")
+        << QByteArray("[Option]\rLong=3\r") << "Message" << "a" << QByteArray("[Option]\rLong=3\rMessage=a\r");
+    QTest::newRow("CR-only file: last line without its end")
+        << QByteArray("[Option]\rLong=3") << "Message" << "a" << QByteArray("[Option]\rLong=3\rMessage=a\r");
+    QTest::newRow("CR CR LF file: replace and append")
+        << QByteArray("[Option]\r\r\nLong=3\r\r\n") << "Message" << "a"
+        << QByteArray("[Option]\r\r\nLong=3\r\r\nMessage=a\r\r\n");
+    QTest::newRow("CR CR LF before the value: the value keeps to its line")
+        << QByteArray("[Option]\r\nLong=3\r\r\ncol_Fon=clRed\r\r\n") << "Long" << "9"
+        << QByteArray("[Option]\r\nLong=9\r\r\ncol_Fon=clRed\r\r\n");
+    QTest::newRow("new line takes the line end used most")
+        << QByteArray("[Option]\r\nA=1\nB=2\n") << "Long" << "6" << QByteArray("[Option]\r\nA=1\nB=2\nLong=6\n");
+    QTest::newRow("line ends used equally: the first met")
+        << QByteArray("[Option]\rA=1\n") << "Long" << "6" << QByteArray("[Option]\rA=1\nLong=6\r");
+    QTest::newRow("same value: a line in the written form keeps its bytes")
+        << QByteArray("[Option]\r\nMessage=a\x98" "b\r\n") << "Message" << QStringLiteral("a\uFFFDb")
+        << QByteArray("[Option]\r\nMessage=a\x98" "b\r\n");
+    QTest::newRow("same value: blanks around the = go")
+        << QByteArray("[Option]\n  long =  3 \r\n") << "Long" << "3" << QByteArray("[Option]\nlong=3\r\n");
+    QTest::newRow("names with blanks around them are matched trimmed")
+        << QByteArray("[Option]\nLong=3\n") << " \tLong " << "9" << QByteArray("[Option]\nLong=9\n");
+    QTest::newRow("UTF-8 line in a Windows-1251 file stays UTF-8")
+        << QByteArray("[Option]\r\n;" + windows1251(QStringLiteral("Будильник")) + "\r\nMessage=" + utf8(QStringLiteral("Пора"))
+                      + "\r\nOpenFile=" + windows1251(QStringLiteral("Папка")) + "\r\n")
+        << "Message" << DefaultMessage
+        << QByteArray("[Option]\r\n;" + windows1251(QStringLiteral("Будильник")) + "\r\nMessage=" + utf8(DefaultMessage)
+                      + "\r\nOpenFile=" + windows1251(QStringLiteral("Папка")) + "\r\n");
+    QTest::newRow("Windows-1251 line in a UTF-8 file stays Windows-1251")
+        << QByteArray("[Option]\nMessage=" + windows1251(QStringLiteral("Пора")) + "\nOpenFile=" + utf8(QStringLiteral("Папка"))
+                      + "\nFontTime_name=" + utf8(QStringLiteral("Шрифт")) + "\n")
+        << "Message" << DefaultMessage
+        << QByteArray("[Option]\nMessage=" + windows1251(DefaultMessage) + "\nOpenFile=" + utf8(QStringLiteral("Папка"))
+                      + "\nFontTime_name=" + utf8(QStringLiteral("Шрифт")) + "\n");
+    QTest::newRow("ASCII line of a mostly Windows-1251 file takes Windows-1251")
+        << QByteArray("[Option]\r\nMessage=x\r\nOpenFile=" + windows1251(QStringLiteral("Папка")) + "\r\n")
+        << "Message" << DefaultMessage
+        << QByteArray("[Option]\r\nMessage=" + windows1251(DefaultMessage) + "\r\nOpenFile="
+                      + windows1251(QStringLiteral("Папка")) + "\r\n");
+    QTest::newRow("code page bytes that would read as UTF-8 go out in UTF-8")
+        << QByteArray("[Option]\r\nMessage=" + windows1251(QStringLiteral("Пора")) + "\r\n")
+        << "OpenFile" << QStringLiteral("Рё")
+        << QByteArray("[Option]\r\nMessage=" + windows1251(QStringLiteral("Пора")) + "\r\nOpenFile=" + utf8(QStringLiteral("Рё"))
+                      + "\r\n");
+    QTest::newRow("byte order mark before Windows-1251: the section is found")
+        << QByteArray("\xEF\xBB\xBF[Option]\r\nMessage=" + windows1251(QStringLiteral("Пора")) + "\r\nLong=3\r\n")
+        << "Long" << "9"
+        << QByteArray("\xEF\xBB\xBF[Option]\r\nMessage=" + windows1251(QStringLiteral("Пора")) + "\r\nLong=9\r\n");
+    QTest::newRow("UTF-16 little-endian with its mark")
+        << QByteArray("\xFF\xFE" + utf16(QStringLiteral("[Option]\r\nMessage=Пора\r\nLong=3\r\n"))) << "Long" << "9"
+        << QByteArray("\xFF\xFE" + utf16(QStringLiteral("[Option]\r\nMessage=Пора\r\nLong=9\r\n")));
+    QTest::newRow("UTF-16 little-endian: new key in UTF-16")
+        << QByteArray("\xFF\xFE" + utf16(QStringLiteral("[Option]\r\nLong=3\r\n"))) << "Message" << DefaultMessage
+        << QByteArray("\xFF\xFE" + utf16(QStringLiteral("[Option]\r\nLong=3\r\nMessage=") + DefaultMessage + "\r\n"));
+    QTest::newRow("UTF-16 big-endian with its mark")
+        << QByteArray("\xFE\xFF" + utf16(QStringLiteral("[Option]\nLong=3\n"), true)) << "Message" << DefaultMessage
+        << QByteArray("\xFE\xFF" + utf16(QStringLiteral("[Option]\nLong=3\nMessage=") + DefaultMessage + "\n", true));
 }
 
 void TestIniFile::writeString()
@@ -501,6 +591,223 @@ void TestIniFile::deleteFile()
     QVERIFY(!QFileInfo::exists(path()));
     QVERIFY(!IniFile::deleteFile(path()));
     QCOMPARE(IniFile(path()).ReadInteger(Section, QStringLiteral("Long"), 6), 6);
+}
+
+void TestIniFile::readOnlyFileIsNotDeleted()
+{
+    // Read-only for every user, root included, as on the classic desktop.
+    put("[Option]\nLong=3\n");
+    QCOMPARE(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
+    QVERIFY(!IniFile::deleteFile(path()));
+    QCOMPARE(bytes(), QByteArray("[Option]\nLong=3\n"));
+    // A link to it goes; the file it leads to stays.
+    const QString link = m_folder->filePath(QStringLiteral("link.ini"));
+    QCOMPARE(::symlink(QFile::encodeName(path()).constData(), QFile::encodeName(link).constData()), 0);
+    QVERIFY(IniFile::deleteFile(link));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(bytes(), QByteArray("[Option]\nLong=3\n"));
+    // Writable for the group only: root writes as the owner would, so for root it is
+    // read-only too.
+    QCOMPARE(::chmod(QFile::encodeName(path()).constData(), ::geteuid() == 0 ? 0464 : 0644), 0);
+    QCOMPARE(IniFile::deleteFile(path()), ::geteuid() != 0);
+}
+
+// Files as other editors and systems leave them. Each row: the bytes, a key and what it reads;
+// every row also holds the round trip: writing back every value read changes no byte.
+void TestIniFile::foreignFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    const QString none = QStringLiteral("<default>");
+    QTest::newRow("CR only") << QByteArray("[Option]\rLong=5\rcol_Fon=clRed\r") << "col_Fon" << "clRed";
+    QTest::newRow("CR only, no end on the last line") << QByteArray("[Option]\rLong=5\rCBox_V=1") << "Long" << "5";
+    QTest::newRow("CR CR LF") << QByteArray("[Option]\r\r\nLong=5\r\r\ncol_Fon=clRed\r\r\n") << "Long" << "5";
+    QTest::newRow("CR CR LF, colour") << QByteArray("[Option]\r\r\nLong=5\r\r\ncol_Fon=clRed\r\r\n") << "col_Fon" << "clRed";
+    QTest::newRow("all four line ends mixed")
+        << QByteArray("[Option]\rMessage=a\r\r\nOpenFile=b\nLong=5\r\nCBox_V=1") << "Long" << "5";
+    QTest::newRow("CR CR CR LF: a blank line, then CR CR LF")
+        << QByteArray("[Option]\r\r\r\nLong=5\r\r\r\n") << "Long" << "5";
+    QTest::newRow("LF CR: two line ends") << QByteArray("[Option]\n\rLong=5\n\r") << "Long" << "5";
+    QTest::newRow("UTF-8 line in a Windows-1251 file")
+        << QByteArray("[Option]\r\nOpenFile=" + windows1251(QStringLiteral("Папка")) + "\r\nMessage=" + utf8(DefaultMessage) + "\r\n")
+        << "Message" << DefaultMessage;
+    QTest::newRow("Windows-1251 line in a UTF-8 file")
+        << QByteArray("[Option]\nOpenFile=" + utf8(QStringLiteral("Папка")) + "\nMessage=" + windows1251(DefaultMessage) + "\n")
+        << "Message" << DefaultMessage;
+    QTest::newRow("Windows-1251 byte the code page leaves undefined")
+        << QByteArray("[Option]\nMessage=a\x98" "b\nLong=4\n") << "Message" << QStringLiteral("a\uFFFDb");
+    QTest::newRow("UTF-8 mark before Windows-1251")
+        << QByteArray("\xEF\xBB\xBF[Option]\r\nMessage=" + windows1251(DefaultMessage) + "\r\n") << "Message" << DefaultMessage;
+    QTest::newRow("UTF-8 mark alone") << QByteArray("\xEF\xBB\xBF") << "Message" << none;
+    QTest::newRow("UTF-16 little-endian")
+        << QByteArray("\xFF\xFE" + utf16(QStringLiteral("[Option]\r\nMessage=") + DefaultMessage + "\r\nLong=5\r\n"))
+        << "Message" << DefaultMessage;
+    QTest::newRow("UTF-16 big-endian")
+        << QByteArray("\xFE\xFF" + utf16(QStringLiteral("[Option]\r\nLong=5\r\n"), true)) << "Long" << "5";
+    QTest::newRow("UTF-16, CR only") << QByteArray("\xFF\xFE" + utf16(QStringLiteral("[Option]\rLong=5\r"))) << "Long" << "5";
+    QTest::newRow("UTF-16 cut after an odd byte")
+        << QByteArray("\xFF\xFE" + utf16(QStringLiteral("[Option]\r\nLong=5\r\n")) + "\x41") << "Long" << "5";
+    QTest::newRow("UTF-16 with an unpaired surrogate elsewhere")
+        << QByteArray("\xFF\xFE" + utf16(QStringLiteral("[Option]\r\nMessage=")) + "\x00\xD8" + utf16(QStringLiteral("\r\nLong=5\r\n")))
+        << "Long" << "5";
+    QTest::newRow("blanks around the section name")
+        << QByteArray(" [\tOption ] \rLong=5\r") << "Long" << "5";
+}
+
+void TestIniFile::foreignFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    put(file);
+    IniFile ini(path());
+    QCOMPARE(ini.ReadString(Section, key, QStringLiteral("<default>")), expected);
+
+    // A save of what was loaded, all keys together as the program's save writes them.
+    QStringList values;
+    for (const QString &name : ProgramKeys)
+        values << ini.ReadString(Section, name, QStringLiteral("<missing>"));
+    ini.beginUpdate();
+    for (qsizetype i = 0; i < ProgramKeys.size(); ++i)
+        if (values[i] != QLatin1String("<missing>"))
+            ini.WriteString(Section, ProgramKeys[i], values[i]);
+    ini.endUpdate();
+    QCOMPARE(bytes(), file);
+
+    // And one key changed changes one line: the others read as before.
+    IniFile(path()).WriteString(Section, QStringLiteral("Long"), QStringLiteral("8"));
+    const IniFile again(path());
+    QCOMPARE(again.ReadString(Section, QStringLiteral("Long"), {}), QStringLiteral("8"));
+    for (qsizetype i = 0; i < ProgramKeys.size(); ++i)
+        if (ProgramKeys[i] != QLatin1String("Long"))
+            QCOMPARE(again.ReadString(Section, ProgramKeys[i], QStringLiteral("<missing>")), values[i]);
+}
+
+void TestIniFile::inPlaceKeepsHardLinks()
+{
+    put("[Option]\nMessage=a fairly long first message\nLong=3\n");
+    const QString other = m_folder->filePath(QStringLiteral("shared.ini"));
+    QCOMPARE(::link(QFile::encodeName(path()).constData(), QFile::encodeName(other).constData()), 0);
+    const ino_t inode = statOf(path()).st_ino;
+    IniFile ini(path());
+    // Shorter, then longer than what is there.
+    ini.WriteString(Section, QStringLiteral("Message"), QStringLiteral("short"));
+    QCOMPARE(bytes(), QByteArray("[Option]\nMessage=short\nLong=3\n"));
+    ini.WriteString(Section, QStringLiteral("Message"), QStringLiteral("a message longer than any before it"));
+    const QByteArray expected("[Option]\nMessage=a message longer than any before it\nLong=3\n");
+    QCOMPARE(bytes(), expected);
+    QCOMPARE(statOf(path()).st_ino, inode);
+    QCOMPARE(statOf(path()).st_nlink, nlink_t(2));
+    QFile shared(other);
+    QVERIFY(shared.open(QIODevice::ReadOnly));
+    QCOMPARE(shared.readAll(), expected);
+    QStringList found = folderEntries();
+    found.sort();
+    QCOMPARE(found, (QStringList{QStringLiteral("Tavrix2_0.ini"), QStringLiteral("shared.ini")}));
+}
+
+void TestIniFile::inPlaceKeepsOtherOwner()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    put("[Option]\nLong=3\n");
+    QCOMPARE(::chown(QFile::encodeName(path()).constData(), 65534, 65534), 0);
+    const ino_t inode = statOf(path()).st_ino;
+    IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 9);
+    QCOMPARE(bytes(), QByteArray("[Option]\nLong=9\n"));
+    QCOMPARE(statOf(path()).st_uid, uid_t(65534));
+    QCOMPARE(statOf(path()).st_gid, gid_t(65534));
+    QCOMPARE(statOf(path()).st_ino, inode);
+}
+
+void TestIniFile::inPlaceInUnwritableFolder()
+{
+    // The file is the user's own and writable; only the folder is not.
+    put("[Option]\nLong=3\n");
+    const ino_t inode = statOf(path()).st_ino;
+    const QByteArray folder = QFile::encodeName(m_folder->path());
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QCOMPARE(::chown(QFile::encodeName(path()).constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(folder.constData(), 0555), 0);
+    auto back = qScopeGuard([&] { ::chmod(folder.constData(), 0700); });
+
+    // Root writes any folder: the writer is an ordinary user, in a child process.
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        try {
+            IniFile ini(path());
+            ini.beginUpdate();
+            ini.WriteInteger(Section, QStringLiteral("Long"), 9);
+            ini.WriteString(Section, QStringLiteral("Message"), DefaultMessage);
+            ini.endUpdate();
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(bytes(), "[Option]\nLong=9\nMessage=" + utf8(DefaultMessage) + "\n");
+    QCOMPARE(statOf(path()).st_ino, inode);
+    QCOMPARE(folderEntries(), QStringList{QStringLiteral("Tavrix2_0.ini")});
+}
+
+void TestIniFile::debrisOfGoneWritersRemoved()
+{
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(running.waitForStarted());
+    auto stop = qScopeGuard([&] { running.kill(); running.waitForFinished(); });
+    QVERIFY(running.processId() > 0);
+
+    QDir dir(m_folder->path());
+    const auto make = [&](const QString &name, int hoursOld) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Option]\nLong=");
+        QVERIFY(file.flush());
+        if (hoursOld)
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * hoursOld),
+                                     QFileDevice::FileModificationTime));
+    };
+    // A writer that is gone: an id past the highest the system gives, which no process has.
+    QFile pidMax(QStringLiteral("/proc/sys/kernel/pid_max"));
+    QVERIFY(pidMax.open(QIODevice::ReadOnly));
+    const qint64 noProcess = pidMax.readAll().trimmed().toLongLong() + 1;
+    QVERIFY(noProcess > 1);
+    make(QStringLiteral(".Tavrix2_0.ini.%1.k3x9").arg(noProcess), 0);
+    make(QStringLiteral(".Tavrix2_0.ini.%1.a1").arg(running.processId()), 0);
+    make(QStringLiteral(".Tavrix2_0.ini.old1"), 2);
+    make(QStringLiteral(".Tavrix2_0.ini.fresh"), 0);
+    make(QStringLiteral(".other.ini.%1.k3x9").arg(noProcess), 0);
+    put("[Option]\nLong=3\n");
+
+    IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 9);
+    QStringList expected{QStringLiteral(".Tavrix2_0.ini.%1.a1").arg(running.processId()),
+                         QStringLiteral(".Tavrix2_0.ini.fresh"), QStringLiteral(".other.ini.%1.k3x9").arg(noProcess),
+                         QStringLiteral("Tavrix2_0.ini")};
+    expected.sort();
+    QStringList found = folderEntries();
+    found.sort();
+    QCOMPARE(found, expected);
+
+    // Once its writer has ended, the next write clears the last one too.
+    stop.dismiss();
+    running.kill();
+    QVERIFY(running.waitForFinished());
+    IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 4);
+    found = folderEntries();
+    found.sort();
+    QCOMPARE(found, (QStringList{QStringLiteral(".Tavrix2_0.ini.fresh"), QStringLiteral(".other.ini.%1.k3x9").arg(noProcess),
+                                 QStringLiteral("Tavrix2_0.ini")}));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -5,17 +5,20 @@
 #include "platform/edit_box.h"
 #include "platform/ini_file.h"
 #include "platform/painted_items.h"
+#include "platform/text_codec.h"
 #include "support/windows_fixture.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTabWidget>
 #include <QThread>
 
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -78,6 +81,9 @@ private slots:
     void fullDisk();
     void currentFolderDeleted();
     void settingsFileIsAFolder();
+    void readOnlyFileSurvivesReset();
+    void fileOfOtherEditorsSavedUnchanged_data();
+    void fileOfOtherEditorsSavedUnchanged();
 };
 
 void TestReliabilityFaults::killedWhileSaving()
@@ -123,14 +129,17 @@ void TestReliabilityFaults::killedWhileSaving()
         contents.insert(readAll(path));
 
         // A kill between the write and the rename can leave the unfinished copy beside the
-        // file; it is never read, and is counted here and cleared for the next round.
-        strays += strayTempFiles(folder.path());
-        for (const QString &stray : QDir(folder.path()).entryList({QStringLiteral(".Tavrix2_0.ini.*")},
-                                                                  QDir::Files | QDir::Hidden))
-            QFile::remove(folder.filePath(stray));
+        // file; it is never read, and the next save, in the next round, removes it: at most
+        // the copy of the save just killed is there.
+        const int left = strayTempFiles(folder.path());
+        QVERIFY2(left <= 1, qPrintable(QStringLiteral("kill %1: %2 unfinished copies").arg(kill).arg(left)));
+        strays += left;
     }
     // Only ever the two whole files.
     QCOMPARE(contents.size(), 2);
+    // The last one goes with the next save.
+    IniFile(path).WriteString(Section, QStringLiteral("Message"), QStringLiteral("last"));
+    QCOMPARE(strayTempFiles(folder.path()), 0);
     qInfo("%d kills at 0-20 ms into the saves (%d ms in all), %d unfinished copies left beside "
           "the file, 0 settings lost", Kills, killedAfterMs, strays);
 }
@@ -138,13 +147,17 @@ void TestReliabilityFaults::killedWhileSaving()
 void TestReliabilityFaults::fullDisk_data()
 {
     QTest::addColumn<bool>("tmpfs");
-    QTest::newRow("tiny tmpfs") << true;
-    QTest::newRow("file size limit") << false;
+    QTest::addColumn<bool>("linked"); // a second hard link: the file is written in place
+    QTest::newRow("tiny tmpfs") << true << false;
+    QTest::newRow("file size limit") << false << false;
+    QTest::newRow("tiny tmpfs, hard-linked file") << true << true;
+    QTest::newRow("file size limit, hard-linked file") << false << true;
 }
 
 void TestReliabilityFaults::fullDisk()
 {
     QFETCH(bool, tmpfs);
+    QFETCH(bool, linked);
     QTemporaryDir disk;
     QVERIFY(disk.isValid());
     const QByteArray mountPoint = QFile::encodeName(disk.path());
@@ -167,6 +180,9 @@ void TestReliabilityFaults::fullDisk()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(OldFile), OldFile.size());
     }
+    const QString link = disk.path() + QStringLiteral("/link.ini");
+    if (linked)
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
 
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder);
@@ -180,6 +196,11 @@ void TestReliabilityFaults::fullDisk()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.Edit3_Message->text(), QStringLiteral("Старое сообщение"));
     changeLook(form);
+    // In place the file grows only past the room it already has: a message longer than a
+    // page of the file system needs new room.
+    const QString message = linked ? QStringLiteral("Новое сообщение ").repeated(127).trimmed()
+                                   : QStringLiteral("Новое сообщение");
+    form.Edit3_Message->setText(message);
 
     // Fill the disk to the last byte, or forbid any file to grow past the old one.
     QFile filler(disk.path() + QStringLiteral("/filler"));
@@ -216,8 +237,10 @@ void TestReliabilityFaults::fullDisk()
     QVERIFY(!tmpfs || filler.remove());
     form.close();
     QCOMPARE(ends, 1);
+    if (linked)
+        QCOMPARE(readAll(link), readAll(path));
     const IniFile file(path);
-    QCOMPARE(file.ReadString(Section, QStringLiteral("Message"), {}), QStringLiteral("Новое сообщение"));
+    QCOMPARE(file.ReadString(Section, QStringLiteral("Message"), {}), message);
     QCOMPARE(file.ReadString(Section, QStringLiteral("Long"), {}), QStringLiteral("4"));
     QCOMPARE(file.ReadString(Section, QStringLiteral("CBox_V"), {}), QStringLiteral("1"));
 }
@@ -295,6 +318,76 @@ void TestReliabilityFaults::settingsFileIsAFolder()
     QCOMPARE(fake.messages.texts(QStringLiteral("error")).size(), 1);
     form.close();
     QCOMPARE(ends, 1);
+}
+
+void TestReliabilityFaults::readOnlyFileSurvivesReset()
+{
+    const QByteArray stored = "[Option]\r\nMessage=Только чтение\r\nLong=3\r\nCBox_Save=1\r\n";
+    WindowsFixture w(QTime(14, 0), stored);
+    QCOMPARE(::chmod(QFile::encodeName(w.settingsPath()).constData(), 0444), 0);
+    QVERIFY(w.show());
+    TForm1 &form = *w.form1;
+    form.Edit2_Long->setText(QStringLiteral("8"));
+    form.Edit3_Message->setText(QStringLiteral("changed"));
+
+    // The delete fails, for root too, and the load reads the file that is still there.
+    form.Pan2_ResetClick();
+    QCOMPARE(readAll(w.settingsPath()), stored);
+    QCOMPARE(form.Edit3_Message->text(), QStringLiteral("Только чтение"));
+    QCOMPARE(form.Edit2_Long->text(), QStringLiteral("3"));
+    QVERIFY(form.CBox_Save->isChecked());
+    QVERIFY(w.fake.messages.texts(QStringLiteral("error")).isEmpty());
+    QCOMPARE(form.PageControl1->currentWidget(), form.TSheet_Other);
+}
+
+// A file the program wrote, passed through other editors, is loaded and saved again with
+// nothing changed: not one byte moves.
+void TestReliabilityFaults::fileOfOtherEditorsSavedUnchanged_data()
+{
+    QTest::addColumn<QString>("lineEnd");
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("CR only, Windows-1251") << "\r" << "1251";
+    QTest::newRow("CR CR LF, Windows-1251 behind a UTF-8 mark") << "\r\r\n" << "mark+1251";
+    QTest::newRow("CR LF, UTF-16 with its mark") << "\r\n" << "utf16";
+    QTest::newRow("LF, UTF-8 with one Windows-1251 line") << "\n" << "mixed";
+}
+
+void TestReliabilityFaults::fileOfOtherEditorsSavedUnchanged()
+{
+    QFETCH(QString, lineEnd);
+    QFETCH(QString, encoding);
+    QByteArray original;
+    {
+        WindowsFixture w;
+        QVERIFY(w.show());
+        w.form1->CBox_Save->setChecked(true);
+        w.form1->Edit3_OpenFile->setText(QStringLiteral("/home/пользователь/будильник.ogg"));
+        w.form1->close();
+        original = readAll(w.settingsPath());
+    }
+    QVERIFY(original.startsWith("[Option]\n"));
+    QStringList lines = QString::fromUtf8(original).split(QLatin1Char('\n'));
+    lines.removeLast();
+    QByteArray file;
+    if (encoding == QLatin1String("utf16")) {
+        file = "\xFF\xFE" + TextCodec::toUtf16(lines.join(lineEnd) + lineEnd, false);
+    } else {
+        if (encoding == QLatin1String("mark+1251"))
+            file = "\xEF\xBB\xBF";
+        for (const QString &line : lines) {
+            const bool windows = encoding != QLatin1String("mixed") || line.startsWith(QLatin1String("Message="));
+            file += (windows ? *TextCodec::toWindows1251(line) : line.toUtf8()) + lineEnd.toLatin1();
+        }
+    }
+
+    WindowsFixture w(QTime(14, 0), file);
+    QVERIFY(w.show());
+    QCOMPARE(w.form1->Edit3_Message->text(), QStringLiteral("Время истекло !"));
+    QCOMPARE(w.form1->Edit3_OpenFile->text(), QStringLiteral("/home/пользователь/будильник.ogg"));
+    QVERIFY(w.form1->CBox_Save->isChecked());
+    w.form1->close();
+    QCOMPARE(w.programEnds, 1);
+    QCOMPARE(readAll(w.settingsPath()), file);
 }
 
 QTEST_MAIN(TestReliabilityFaults)

@@ -229,24 +229,27 @@ void TestReliabilityHostile::hundredThousandKeys()
 
 void TestReliabilityHostile::carriageReturnsOnly()
 {
-    // Carriage returns alone end no line here: the whole file is one section line whose
-    // keys are not found, so the start takes the defaults, and a save makes it readable.
+    // Old Mac editors end each line with a carriage return alone: every key is found, and a
+    // save keeps those line ends, its new lines included.
     const QByteArray file = "[Option]\rMessage=Привет\rLong=3\rCBox_V=1\r";
     auto w = startOn(file, "carriage returns only");
     QVERIFY(w->show());
     QVERIFY(w->fake.messages.shown.isEmpty());
-    QCOMPARE(w->form1->Edit3_Message->text(), DefaultMessage);
-    QCOMPARE(w->form1->Edit2_Long->text(), QStringLiteral("6"));
+    QCOMPARE(w->form1->Edit3_Message->text(), QStringLiteral("Привет"));
+    QCOMPARE(w->form1->Edit2_Long->text(), QStringLiteral("3"));
+    QVERIFY(w->form1->CBox_V->isChecked());
 
     w->form1->CBox_Save->setChecked(true);
     w->form1->Edit2_Long->setText(QStringLiteral("5"));
     w->form1->close();
     const QByteArray saved = readAll(w->settingsPath());
-    QVERIFY(saved.startsWith(file));
+    QVERIFY(saved.startsWith("[Option]\rMessage=Привет\rLong=5\rCBox_V=1\r"));
+    QVERIFY(!saved.contains('\n'));
+    QCOMPARE(saved.count('\r'), 1 + 27);
     w.reset();
     auto next = startOn(saved, "the saved file");
     QCOMPARE(next->form1->Edit2_Long->text(), QStringLiteral("5"));
-    QCOMPARE(next->form1->Edit3_Message->text(), DefaultMessage);
+    QCOMPARE(next->form1->Edit3_Message->text(), QStringLiteral("Привет"));
 }
 
 void TestReliabilityHostile::lineBreakInValueStaysOnItsLine()

@@ -1,25 +1,16 @@
 #pragma once
 
+#include "platform/ini_text.h"
+
 #include <QString>
 #include <memory>
 
-// An INI file named by its path, with the rules of the desktop's private profiles: section and
-// key names match without regard to ASCII letter case, of duplicates the first counts, a value
-// is the rest of its line after the first "=" without the blanks around it, and a write changes
-// only its own line. Nothing stays open: each read is one complete access to the file (a file
-// unchanged since the last read is not parsed again).
-//
-// A write replaces the whole file at once (a temporary file beside it, flushed to disk and
-// renamed over it), so a crash or a full disk never leaves it half written. A file that is a
-// symbolic link stays one, and the file keeps its permissions. A file without write permission
-// is read-only for every user, root included.
-//
-// The file is read as UTF-8 when it is valid UTF-8, else as Windows-1251, and written back in
-// the same encoding; new files are UTF-8, and a Windows-1251 file that must take a character
-// the code page lacks is rewritten whole in UTF-8.
+// An INI file named by its path. IniText gives the rules of its text (names, values, line ends,
+// encodings), FileReplace how it reaches the disk. Nothing stays open: each read is one
+// complete access to the file (a file unchanged since the last read is not parsed again).
 class IniFile {
 public:
-    static constexpr int MaxValueLength = 2047;
+    static constexpr int MaxValueLength = IniText::MaxValueLength;
 
     // shownName: how error messages name the file; the path itself when empty.
     explicit IniFile(QString path, QString shownName = {});
@@ -45,17 +36,18 @@ public:
     void beginUpdate();
     void endUpdate();
 
-    // Removes the file (a link itself, not its target); false when it could not.
+    // Removes the file (a link itself, not its target); false when it could not. A read-only
+    // file stays, for root too.
     static bool deleteFile(const QString &path);
 
 private:
-    struct Document;
     struct Cache;
-    const Document &load() const;
-    void store(Document &document) const;
+    struct Pending;
+    const Cache &load() const;
+    void store(const Pending &document) const;
 
     QString m_path;
     QString m_shownName;
-    std::unique_ptr<Document> m_pending;
+    std::unique_ptr<Pending> m_pending;
     mutable std::unique_ptr<Cache> m_cache;
 };

@@ -105,3 +105,23 @@ std::optional<QByteArray> TextCodec::toWindows1251(const QString &text)
     Conversion conversion("CP1251", "UTF-8");
     return conversion.run(text.toUtf8(), 1, [] { return std::optional<QByteArray>(); });
 }
+
+QString TextCodec::fromUtf16(const QByteArray &bytes, bool bigEndian)
+{
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    for (qsizetype i = 0; i < text.size(); ++i, p += 2)
+        text[i] = QChar(bigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]));
+    return text;
+}
+
+QByteArray TextCodec::toUtf16(const QString &text, bool bigEndian)
+{
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        bytes[2 * i + (bigEndian ? 0 : 1)] = char(unit >> 8);
+        bytes[2 * i + (bigEndian ? 1 : 0)] = char(unit & 0xFF);
+    }
+    return bytes;
+}

@@ -187,7 +187,8 @@ void TForm1::readStayOnTop()
 
 void TForm1::Pan2_ResetClick()
 {
-    // A failed delete is not reported: the load then reads the file that is still there.
+    // A failed delete is not reported: the load then reads the file that is still there. A
+    // read-only file is never deleted, not even by root.
     IniFile::deleteFile(SettingsFileName);
     FormActivate();
     Pan1_OptionClick();

@@ -1,8 +1,10 @@
-// The INI engine on any file: arbitrary bytes are put in place as the file, a random sequence of
-// key writes goes in (one by one, or together in one update), and then every key written must
-// read back its last value, and every other line of the file must be as it was.
+// The INI engine on any file: arbitrary bytes are put in place as the file. Writing back every
+// value read must leave every byte as it was. Then a random sequence of key writes goes in (one
+// by one, or together in one update), and every key written must read back its last value, and
+// every other line of the file must keep its bytes.
 // TAVRIX_FUZZ_SHOW=1 prints the writes and both files when an input is run again.
 #include "platform/ini_file.h"
+#include "platform/ini_text.h"
 #include "platform/text_codec.h"
 
 #include <QDir>
@@ -68,24 +70,113 @@ QString readBack(QString written)
     return text;
 }
 
-std::vector<QByteArray> rawLines(QByteArray bytes)
+struct Lines {
+    QByteArray mark;
+    std::vector<QByteArray> raw; // each line's bytes without its line end
+    std::vector<QByteArray> ends;
+    std::vector<QString> text;
+};
+
+// The lines of a file as a second reading of the rules: LF, CR LF, CR and CR CR LF end a line;
+// a UTF-16 mark makes the file UTF-16, else each line is UTF-8 when valid, else Windows-1251.
+// A last line may gain a line end when a line goes after it, so line ends are not compared.
+Lines linesOf(QByteArray bytes)
 {
-    if (TextCodec::isValidUtf8(bytes) && bytes.startsWith("\xEF\xBB\xBF"))
+    Lines lines;
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    const bool bigEndian = bytes.startsWith("\xFE\xFF");
+    if (utf16) {
+        lines.mark = bytes.first(2);
+        bytes.remove(0, 2);
+        if (bytes.size() % 2)
+            bytes.chop(1);
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+        lines.mark = bytes.first(3);
         bytes.remove(0, 3);
-    // A line without its end ("\n" or "\r\n"): a last line may gain one when a line goes after it.
-    std::vector<QByteArray> lines;
-    for (QByteArray line : bytes.split('\n'))
-        lines.push_back(line.endsWith('\r') ? line.chopped(1) : line);
-    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-        lines.back() = bytes.split('\n').back();
-    else if (!lines.empty())
-        lines.pop_back();
+    }
+    const qsizetype width = utf16 ? 2 : 1;
+    const qsizetype count = bytes.size() / width;
+    const auto unit = [&](qsizetype i) -> char16_t {
+        const auto *p = reinterpret_cast<const uchar *>(bytes.constData()) + i * width;
+        if (!utf16)
+            return *p;
+        return bigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]);
+    };
+    const auto add = [&](qsizetype from, qsizetype to) {
+        const QByteArray raw = bytes.sliced(from * width, (to - from) * width);
+        lines.raw.push_back(raw);
+        if (utf16)
+            lines.text.push_back(TextCodec::fromUtf16(raw, bigEndian));
+        else
+            lines.text.push_back(TextCodec::isValidUtf8(raw) ? QString::fromUtf8(raw) : TextCodec::fromWindows1251(raw));
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < count;) {
+        const char16_t c = unit(i);
+        if (c != u'\r' && c != u'\n') {
+            ++i;
+            continue;
+        }
+        add(start, i);
+        const qsizetype from = i;
+        if (c == u'\r' && i + 1 < count && unit(i + 1) == u'\n')
+            i += 2;
+        else if (c == u'\r' && i + 2 < count && unit(i + 1) == u'\r' && unit(i + 2) == u'\n')
+            i += 3;
+        else
+            i += 1;
+        lines.ends.push_back(bytes.sliced(from * width, (i - from) * width));
+        start = i;
+    }
+    if (start < count) {
+        add(start, count);
+        lines.ends.emplace_back();
+    }
     return lines;
 }
 
-QString decode(const QByteArray &line, bool utf8)
+QByteArray readFile(const QString &path)
 {
-    return utf8 ? QString::fromUtf8(line) : TextCodec::fromWindows1251(line);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    return file.readAll();
+}
+
+bool isKeyName(const QString &name)
+{
+    for (const char *key : Keys)
+        if (name.compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// A save of what was loaded: every byte as it was, but for a key line with blanks around its
+// key or value, which the save writes in its own form, "key=value", in the line's encoding.
+bool savedAsLoaded(const QByteArray &before, const QByteArray &after)
+{
+    if (after == before)
+        return true;
+    const Lines old = linesOf(before), now = linesOf(after);
+    if (old.mark != now.mark || old.raw.size() != now.raw.size() || old.ends != now.ends) {
+        if (std::getenv("TAVRIX_FUZZ_SHOW"))
+            qInfo("marks, line counts or line ends differ: %zu %zu lines", old.raw.size(), now.raw.size());
+        return false;
+    }
+    for (size_t i = 0; i < old.raw.size(); ++i) {
+        if (old.raw[i] == now.raw[i])
+            continue;
+        const QString &text = old.text[i];
+        const qsizetype equals = text.indexOf(QLatin1Char('='));
+        if (equals < 0 || !isKeyName(trimmed(text.left(equals))))
+            return false;
+        if (now.text[i] != trimmed(text.left(equals)) + QLatin1Char('=') + trimmed(text.mid(equals + 1))) {
+            if (std::getenv("TAVRIX_FUZZ_SHOW"))
+                qInfo("line %zu reads %s", i, now.text[i].toUtf8().toPercentEncoding().constData());
+            return false;
+        }
+    }
+    return true;
 }
 
 struct Written {
@@ -173,6 +264,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
     }
 
+    // Saving what was loaded changes no byte, whatever the bytes: the text rendered as parsed,
+    // and every value read written back.
+    if (IniText::parse(before).render() != before)
+        std::abort();
+    {
+        IniFile ini(path);
+        std::vector<std::pair<QString, QString>> present;
+        std::vector<QString> values;
+        for (const char *section : Sections)
+            for (const char *key : Keys) {
+                const auto value = ini.ReadString(QLatin1String(section), QLatin1String(key), QStringLiteral("\x01missing"));
+                // A value cut to the longest a read gives is not the one in the file.
+                if (value != QLatin1String("\x01missing") && value.size() < IniFile::MaxValueLength - 1) {
+                    present.emplace_back(QLatin1String(section), QLatin1String(key));
+                    values.push_back(value);
+                }
+            }
+        ini.beginUpdate();
+        for (size_t i = 0; i < present.size(); ++i)
+            ini.WriteString(present[i].first, present[i].second, values[i]);
+        ini.endUpdate();
+        if (!savedAsLoaded(before, readFile(path))) {
+            if (std::getenv("TAVRIX_FUZZ_SHOW"))
+                qInfo("round trip:\n%s\n%s", before.toPercentEncoding(" =[]\n;").constData(),
+                      readFile(path).toPercentEncoding(" =[]\n;").constData());
+            std::abort();
+        }
+    }
+
+    // The writes are checked against the file as that save left it.
+    const QByteArray saved = readFile(path);
     IniFile ini(path);
     if (together)
         ini.beginUpdate();
@@ -197,28 +319,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
     }
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        std::abort();
-    const QByteArray after = file.readAll();
-    const bool utf8Before = TextCodec::isValidUtf8(before);
-    const bool utf8After = TextCodec::isValidUtf8(after);
-    const std::vector<QByteArray> rawBefore = rawLines(before), rawAfter = rawLines(after);
-    std::vector<QString> textBefore, textAfter;
-    for (const QByteArray &line : rawBefore)
-        textBefore.push_back(decode(line, utf8Before));
-    for (const QByteArray &line : rawAfter)
-        textAfter.push_back(decode(line, utf8After));
+    const QByteArray after = readFile(path);
+    const Lines linesBefore = linesOf(saved), linesAfter = linesOf(after);
 
     if (std::getenv("TAVRIX_FUZZ_SHOW")) {
         for (const Write &write : writes)
             qInfo("write [%s] %s = %s", qPrintable(write.section), qPrintable(write.key), qPrintable(write.value));
-        qInfo("before:\n%s\nafter:\n%s", before.toPercentEncoding(" =[]\n;").constData(),
+        qInfo("before:\n%s\nafter:\n%s", saved.toPercentEncoding(" =[]\n;").constData(),
               after.toPercentEncoding(" =[]\n;").constData());
     }
-    // A file that had to change its encoding keeps the text of its lines, not their bytes.
-    if (!othersUnchanged(rawBefore, rawAfter, textAfter, textBefore, written)
-        && (utf8Before == utf8After || !othersUnchanged(textBefore, textAfter, textAfter, textBefore, written)))
+    // Each line keeps its bytes, whatever its encoding.
+    if (!othersUnchanged(linesBefore.raw, linesAfter.raw, linesAfter.text, linesBefore.text, written))
         std::abort();
     return 0;
 }
