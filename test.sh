@@ -12,14 +12,14 @@ cmake --build build
 status=0
 (cd build && ctest --output-on-failure -j2 "$@") || status=1
 
-# The end-to-end tests are left out here: they show the same code on a real desktop, and
-# under the sanitizers their timing waits would only grow. Lighter optimisation and line tables
+# The end-to-end and packaging tests are left out here: they show the same code on a real
+# desktop or in a package, and under the sanitizers their timing waits would only grow. Lighter optimisation and line tables
 # only make this build a third quicker; reports still name file and line.
 echo "== sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIX_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
 cmake --build build-asan
-(cd build-asan && ctest --output-on-failure -j2 -LE e2e "$@") || status=1
+(cd build-asan && ctest --output-on-failure -j2 -LE "e2e|packaging" "$@") || status=1
 
 if command -v clang++ >/dev/null; then
   echo "== fuzz targets, short runs"
