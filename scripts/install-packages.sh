@@ -7,7 +7,7 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libcanberra-dev)
 run=(libqt6widgets6 qt6-qpa-plugins libcanberra0 sound-theme-freedesktop xdg-utils
      fonts-liberation fonts-dejavu-core)
 test=(xvfb xauth openbox trayer xdotool x11-utils imagemagick clang libclang-rt-14-dev
-      desktop-file-utils appstream dpkg-dev file)
+      desktop-file-utils appstream dpkg-dev file locales)
 
 wanted=()
 for purpose in "$@"; do
