@@ -5,6 +5,7 @@
 #include "platform/bevel_panel.h"
 #include "platform/compact_tab_style.h"
 #include "platform/edit_box.h"
+#include "platform/folded_area.h"
 #include "platform/ini_file.h"
 #include "platform/painted_items.h"
 #include "platform/window_order.h"
@@ -207,6 +208,7 @@ void TForm1::createFrame()
     PageControl1->setFocusPolicy(Qt::NoFocus);
     PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
     PageControl1->setDocumentMode(false);
+    new FoldedArea(PageControl1);
     TSheet_Alarm = new QWidget;
     TSheet_Option = new QWidget;
     TSheet_Other = new QWidget;

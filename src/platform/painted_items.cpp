@@ -273,7 +273,13 @@ public:
             painter.setFont(m_font);
             painter.setPen(Qt::black);
             const QPointF origin(xQuarter / 4.0 - area.left(), yQuarter / 4.0 - area.top());
-            painter.drawText(origin / ratio, QString(QChar(ch)));
+            // The toolkit fills a shape of many spans on pooled threads, woken for every new
+            // glyph; drawn in bands of a few rows the glyph stays on this thread.
+            constexpr int BandRows = 4;
+            for (int top = 0; top < image.height(); top += BandRows) {
+                painter.setClipRect(QRectF(0, top / ratio, image.width() / ratio, BandRows / ratio));
+                painter.drawText(origin / ratio, QString(QChar(ch)));
+            }
         }
         // Copies cost by the pixel: keep only the rows and columns the glyph touches.
         const QRect inked = inkedPart(image);
