@@ -1,6 +1,7 @@
 // What the clock leaves undone while nobody can see it: the folded-away controls neither blink
 // nor repaint, glyphs are drawn without waking other threads, and a huge stored font size
 // costs no more than the box can show.
+#include "platform/desktop_services.h"
 #include "platform/edit_box.h"
 #include "platform/painted_items.h"
 #include "support/windows_fixture.h"
@@ -21,6 +22,7 @@ private slots:
     // First: a window shown before may have left pooled threads behind.
     void newGlyphsStartNoThreads();
     void foldedControlsDoNotBlink();
+    void theDesktopBeeperStartsNoThreadBeforeItRings();
     void aHugeStoredSizeIsDrawnAsTheBoxAllows();
 };
 
@@ -88,6 +90,13 @@ void IdleCostTest::newGlyphsStartNoThreads()
         QPainter painter(&image);
         label.paint(painter, image.rect());
     }
+    QCOMPARE(threadsOfThisProcess(), before);
+}
+
+void IdleCostTest::theDesktopBeeperStartsNoThreadBeforeItRings()
+{
+    const int before = threadsOfThisProcess();
+    DesktopServices services;
     QCOMPARE(threadsOfThisProcess(), before);
 }
 

@@ -41,11 +41,14 @@ struct DesktopBeeper::Sound {
     }
 };
 
-DesktopBeeper::DesktopBeeper() : m_sound(std::make_unique<Sound>()) {}
+DesktopBeeper::DesktopBeeper() = default;
 DesktopBeeper::~DesktopBeeper() = default;
 
 void DesktopBeeper::beep()
 {
+    // The sound thread starts with the first bell: a clock that never rings has none.
+    if (!m_sound)
+        m_sound = std::make_unique<Sound>();
     Sound *sound = m_sound.get();
     QMetaObject::invokeMethod(&sound->player, [sound] {
         // The X bell belongs to the user-interface thread.
