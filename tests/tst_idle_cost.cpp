@@ -4,8 +4,10 @@
 #include "platform/desktop_services.h"
 #include "platform/edit_box.h"
 #include "platform/painted_items.h"
+#include "platform/window_order.h"
 #include "support/windows_fixture.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -24,6 +26,7 @@ private slots:
     void foldedControlsDoNotBlink();
     void theDesktopBeeperStartsNoThreadBeforeItRings();
     void aHugeStoredSizeIsDrawnAsTheBoxAllows();
+    void theHelpWindowIsMadeWhenFirstOpened();
 };
 
 namespace {
@@ -118,6 +121,49 @@ void IdleCostTest::aHugeStoredSizeIsDrawnAsTheBoxAllows()
         for (int x = 9; x < 318; ++x)
             ink += qRed(shown.pixel(x, y)) > 200 && qGreen(shown.pixel(x, y)) < 60;
     QVERIFY2(ink > 1000, "the time is drawn in red");
+}
+
+void IdleCostTest::theHelpWindowIsMadeWhenFirstOpened()
+{
+    const auto helpWindows = [] {
+        int count = 0;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            count += qobject_cast<TForm2 *>(window) != nullptr;
+        return count;
+    };
+    FakeDesktop fake;
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    {
+        TForm1 form1(fake.desktop);
+        std::unique_ptr<TForm2> form2;
+        int made = 0;
+        form1.attachHelpWindowMaker([&] {
+            ++made;
+            form2 = std::make_unique<TForm2>(&form1);
+            return form2.get();
+        });
+        form1.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form1));
+        QCOMPARE(helpWindows(), 0);
+        // Taken out of the top-most order before it exists, it is made outside it.
+        form1.CBox_Top->setChecked(false);
+        QCOMPARE(helpWindows(), 0);
+
+        form1.Pan1_HelpClick();
+        QCOMPARE(made, 1);
+        QVERIFY(form2 && form2->isVisible());
+        QCOMPARE(form1.helpWindow(), form2.get());
+        QVERIFY(!WindowOrder::isTopMost(form2.get()));
+        // Closed and opened again, it is the same window.
+        form1.Pan1_HelpClick();
+        QVERIFY(!form2->isVisible());
+        form1.Pan1_HelpClick();
+        QCOMPARE(made, 1);
+        QVERIFY(form2->isVisible());
+    }
+    QDir::setCurrent(previous);
 }
 
 QTEST_MAIN(IdleCostTest)

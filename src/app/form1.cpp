@@ -154,6 +154,11 @@ void TForm1::attachHelpWindow(TForm2 *form2)
     Form2 = form2;
 }
 
+void TForm1::attachHelpWindowMaker(std::function<TForm2 *()> make)
+{
+    m_makeHelpWindow = std::move(make);
+}
+
 void TForm1::createClockArea()
 {
     auto label = [this](int left, int top, const QString &text, TColor colour) {
