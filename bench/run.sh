@@ -213,17 +213,21 @@ fi
 if want huge; then
   echo "bench: 3000 pt" >&2
   mkdir -p "$work/huge" && printf '[Option]\r\nFontTime_size=3000\r\n' > "$work/huge/Tavrix2_0.ini"
-  declare -A huge
+  # The clock alone first: the X server draws xclock's glyphs, and at this size that holds
+  # up every program on the display.
   (cd "$work/huge" && launch huge_tavrix tavrix env TAVRIX_PAINT_LOG=1 && echo "$launch_pid" > "$work/huge.pid")
-  huge[tavrix]=$(cat "$work/huge.pid"); launched+=("${huge[tavrix]}")
-  launch huge_minimal minimal_huge; huge[minimal]=$launch_pid
-  launch huge_xclock xclock_huge; huge[xclock]=$launch_pid
+  pid=$(cat "$work/huge.pid"); launched+=("$pid")
   log_start=$(date +%s%3N)
-  sleep 10
-  for name in tavrix xclock minimal; do record hwm3000 "$name" "$(hwm_kb "${huge[$name]}")"; done
-  sleep 20
-  for name in "${!huge[@]}"; do stop "${huge[$name]}"; done
-  lags lag3000 tavrix "$work/huge_tavrix.stderr" "$log_start" 30
+  sleep 30
+  record hwm3000 tavrix "$(hwm_kb "$pid")"
+  stop "$pid"
+  for name in xclock minimal; do
+    launch "huge_$name" "${name}_huge"
+    sleep 10
+    record hwm3000 "$name" "$(hwm_kb "$launch_pid")"
+    stop "$launch_pid"
+  done
+  lags lag3000 tavrix "$work/huge_tavrix.stderr" "$log_start" 28
 fi
 
 # ---- 5. Instructions per tick in steady state, counted by callgrind.

@@ -55,7 +55,7 @@ row("peak memory VmHWM at 50 pt (MiB)", "hwm50", 1, "", scale=1 / 1024)
 row("peak memory VmHWM at 3000 pt (MiB)", "hwm3000", 1, "< 60 MiB", lambda v: v["tavrix"] < 60, scale=1 / 1024)
 row(f"displayed-second lag at 50 pt, median of {seconds} (ms)", "lag", 1)
 row(f"displayed-second lag at 50 pt, worst of {seconds} (ms)", "lag", 1, reduce=max)
-row("displayed-second lag at 3000 pt, worst of 30 (ms)", "lag3000", 1, "< 50 ms", lambda v: v["tavrix"] < 50,
+row(f"displayed-second lag at 3000 pt, worst of {len(figures['lag3000'].get('tavrix', []))} (ms)", "lag3000", 1, "< 50 ms", lambda v: v["tavrix"] < 50,
     reduce=max)
 row("instructions per tick (callgrind)", "instr", 0)
 row("settings save (ms)", "save", 2, scale=1 / 1000)
