@@ -9,6 +9,9 @@
 #   BENCH_WARM     seconds of ticking under callgrind before they are counted (default 60)
 #   BENCH_PROFILE  a file to keep the clock's callgrind profile of those seconds in
 #   BENCH_CLOCK    another build of the clock to measure in place of BUILD/tavrix
+#   BENCH_SETTLE   seconds from a window's showing to the start of the active and inactive
+#                  counts (default 5; the inactive count waits at least 10); 65 leaves out the
+#                  first minute, in which the clock makes its glyph images
 #   BENCH_PARTS    the parts to run (default: startup inactive active huge callgrind settings)
 # Takes about ten minutes. Needs x11-apps (xclock) and valgrind.
 set -euo pipefail
@@ -29,6 +32,7 @@ runs=${BENCH_RUNS:-9}
 seconds=${BENCH_SECONDS:-60}
 ticks=${BENCH_TICKS:-30}
 warm=${BENCH_WARM:-60}
+settle=${BENCH_SETTLE:-5}
 export LC_ALL=C.UTF-8 TZ=UTC
 work=$(mktemp -d)
 launched=()
@@ -183,6 +187,7 @@ if want inactive; then
   activate "${steady[holder]}"
   sleep 10
   for name in tavrix xclock minimal floor; do record hwm50 "$name" "$(hwm_kb "${steady[$name]}")"; done
+  sleep "$(( settle > 10 ? settle - 10 : 0 ))"
   for name in "${peers[@]}" tavrix_date; do measure_start "inactive.$name" "${steady[$name]}"; done
   log_start=$(date +%s%3N)
   sleep "$seconds"
@@ -200,7 +205,7 @@ if want active; then
     launch "active_$name" "$name"
     pid=$launch_pid
     activate "$pid"
-    sleep 5
+    sleep "$settle"
     measure_start "active.$name" "$pid"
     sleep "$seconds"
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$(window_of "$pid")" ] || echo "bench: $name lost the focus" >&2
