@@ -1,4 +1,5 @@
 // The toolkit's floor for the benchmarks: one label, 50 pt bold, a plain 1000 ms timer.
+// Usage: minimal_clock [points]   (another size than 50 pt)
 // With TAVRIX_PAINT_LOG set it writes "<epoch ms> <text>" to stderr when a new text is painted.
 #include <QApplication>
 #include <QDateTime>
@@ -33,7 +34,8 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QLabel label(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-    label.setFont(QFont(QStringLiteral("Liberation Serif"), 50, QFont::Bold));
+    const int points = argc > 1 ? QByteArray(argv[1]).toInt() : 50;
+    label.setFont(QFont(QStringLiteral("Liberation Serif"), points > 0 ? points : 50, QFont::Bold));
     label.setWindowTitle(QStringLiteral("minimal clock"));
     if (qEnvironmentVariableIsSet("TAVRIX_PAINT_LOG"))
         label.installEventFilter(new PaintLog(&label));

@@ -89,6 +89,9 @@ private slots:
     void aStackMatchesItsLayersDrawnOneByOne_data();
     void aStackMatchesItsLayersDrawnOneByOne();
     void aStackRepaintsEveryPixelThatChanged();
+    void aTextWiderThanTheBoxIsDrawnWhole_data();
+    void aTextWiderThanTheBoxIsDrawnWhole();
+    void aStackTooWideShrinksAsOne();
 };
 
 namespace {
@@ -157,7 +160,7 @@ void PaintedLabelTest::piecesMatchTheWholeText_data()
     QTest::newRow("time at one and a half") << QStringLiteral("07:45:13") << digits << 1.5;
     QTest::newRow("letters, kerned pairs") << QStringLiteral("AVATAR 7") << digits << 1.0;
     QTest::newRow("italic overhang") << QStringLiteral("09:41 PM") << italic << 1.0;
-    QTest::newRow("cut at the edges") << QStringLiteral("12:30:45") << huge << 1.0;
+    QTest::newRow("too wide: drawn smaller") << QStringLiteral("12:30:45") << huge << 1.0;
     QTest::newRow("underlined: drawn whole") << QStringLiteral("12:30") << underlined << 1.0;
     QTest::newRow("Arabic digits: drawn whole") << QStringLiteral("١٢:٣٠") << digits << 1.0;
 }
@@ -193,6 +196,8 @@ void PaintedLabelTest::aNewTextRepaintsWhatChanged_data()
     QTest::newRow("ten seconds") << QStringLiteral("12:30:49") << QStringLiteral("12:30:50") << 6;
     QTest::newRow("same width, first digit") << QStringLiteral("19:59:59") << QStringLiteral("20:00:00") << 0;
     QTest::newRow("narrower text moves all") << QStringLiteral("9:59:59 ") << QStringLiteral("1:0") << 0;
+    QTest::newRow("wider than the box: drawn smaller") << QStringLiteral("12:59:59") << QStringLiteral("1:00:00 PM") << 0;
+    QTest::newRow("fits again: its own size") << QStringLiteral("12:59:59 PM") << QStringLiteral("13:00:00") << 0;
 }
 
 void PaintedLabelTest::aNewTextRepaintsWhatChanged()
@@ -264,7 +269,8 @@ void PaintedLabelTest::aStackMatchesItsLayersDrawnOneByOne_data()
     QTest::newRow("time at twice the pixels") << QStringLiteral("20:08:19") << digits << 2.0;
     QTest::newRow("time at one and a half") << QStringLiteral("07:45:13") << digits << 1.5;
     QTest::newRow("slanted glyphs reach into their neighbours") << QStringLiteral("11:11:11") << slanted << 1.0;
-    QTest::newRow("cut at the edges") << QStringLiteral("88:88:88") << huge << 1.0;
+    QTest::newRow("too wide: drawn smaller") << QStringLiteral("88:88:88") << huge << 1.0;
+    QTest::newRow("twelve-hour time, too wide") << QStringLiteral("12:21:39 PM") << digits << 1.0;
 }
 
 void PaintedLabelTest::aStackMatchesItsLayersDrawnOneByOne()
@@ -323,6 +329,119 @@ void PaintedLabelTest::aStackRepaintsEveryPixelThatChanged()
                                      shown.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         QVERIFY2(d.strong <= d.inkPixels / 50, qPrintable(next));
     }
+}
+
+namespace {
+// The columns of an image that carry ink (anything but the white background), left and right.
+std::pair<int, int> inkColumns(const QImage &image)
+{
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+qreal advanceAt(const FontSpec &font, int points, const QString &text, const QWidget *surface)
+{
+    FontSpec sized = font;
+    sized.size = points;
+    return QFontMetricsF(sized.toQFont(), surface).horizontalAdvance(text);
+}
+} // namespace
+
+void PaintedLabelTest::aTextWiderThanTheBoxIsDrawnWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("24-hour time at 50 pt fits") << QStringLiteral("12:30:45") << 50 << true;
+    QTest::newRow("date at 50 pt fits") << QStringLiteral("18.07.02") << 50 << true;
+    QTest::newRow("12-hour time at 50 pt") << QStringLiteral("12:21:39 PM") << 50 << false;
+    QTest::newRow("12-hour time at 70 pt") << QStringLiteral("12:21:39 PM") << 70 << false;
+    QTest::newRow("one-digit hour at 50 pt") << QStringLiteral("1:00:00 PM") << 50 << false;
+    QTest::newRow("four-digit year at 50 pt fits") << QStringLiteral("12/13/2026") << 50 << true;
+    QTest::newRow("long date at 60 pt") << QStringLiteral("12/13/2026") << 60 << false;
+    QTest::newRow("time at 3000 pt") << QStringLiteral("12:30:45") << 3000 << false;
+}
+
+void PaintedLabelTest::aTextWiderThanTheBoxIsDrawnWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, size);
+    QFETCH(bool, fits);
+    FontSpec font = digitFont();
+    font.size = size;
+    Surface surface;
+    PaintedLabel label(&surface, Box, text, font);
+    const QImage pieces = render(label, 1, false, QRect(0, 0, 330, 100));
+
+    if (fits) {
+        // Drawn exactly as the toolkit draws the text at the label's own size.
+        QCOMPARE(label.drawnSize(), size);
+        QImage reference(QSize(330, 100), QImage::Format_ARGB32_Premultiplied);
+        reference.fill(Qt::white);
+        QPainter painter(&reference);
+        painter.setClipRect(Box);
+        painter.setFont(font.toQFont());
+        painter.setPen(Colours::resolve(font.colour));
+        painter.drawText(Box, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+        painter.end();
+        const Difference d = compare(reference, pieces);
+        QVERIFY(d.inkPixels > 200);
+        QVERIFY2(d.strong <= d.inkPixels / 50, qPrintable(QString::number(d.strong)));
+        return;
+    }
+    // The largest whole size at which the text fits the box's width.
+    const int drawn = label.drawnSize();
+    QVERIFY2(drawn < size, qPrintable(QString::number(drawn)));
+    QVERIFY(advanceAt(font, drawn, text, &surface) <= Box.width());
+    QVERIFY(advanceAt(font, drawn + 1, text, &surface) > Box.width());
+    // Nothing of it is cut: no ink touches the box's left or right edge, and the glyphs still
+    // match the text drawn whole at that size.
+    const auto [left, right] = inkColumns(pieces);
+    QVERIFY2(left > Box.left() && right < Box.right(), qPrintable(QStringLiteral("ink from %1 to %2").arg(left).arg(right)));
+    QVERIFY2(right - left > Box.width() * 3 / 4, "the text fills most of the box");
+    const Difference d = compare(render(label, 1, true, {}), pieces);
+    QVERIFY(d.strong <= d.inkPixels / 50);
+}
+
+void PaintedLabelTest::aStackTooWideShrinksAsOne()
+{
+    QWidget surface;
+    Stack stack(&surface, digitFont(), QStringLiteral("12:59:59"));
+    for (const auto &label : stack.labels)
+        QCOMPARE(label->drawnSize(), 50);
+    stack.setText(QStringLiteral("1:00:00 PM"));
+    const int drawn = stack.labels.front()->drawnSize();
+    QVERIFY(drawn < 50);
+    // Number, volume layers and shadow at one size, each in its own place.
+    for (const auto &label : stack.labels)
+        QCOMPARE(label->drawnSize(), drawn);
+    QCOMPARE(stack.labels.back()->geometry(), Box);
+    QCOMPARE(stack.labels.front()->geometry().topLeft(), QPoint(17, 17));
+    // The labels alone, without the frame: the number's ink starts inside its box, and the
+    // shadow's, 9 pixels further right, ends inside its own.
+    QImage labels(340, 110, QImage::Format_ARGB32_Premultiplied);
+    labels.fill(Qt::white);
+    {
+        QPainter painter(&labels);
+        std::vector<PaintedItem *> order;
+        for (const auto &label : stack.labels)
+            order.push_back(label.get());
+        PaintedItem::paintAll(painter, order, labels.rect());
+    }
+    const auto [left, right] = inkColumns(labels);
+    QVERIFY2(left > Box.left() && right < 17 + 310 - 1, qPrintable(QStringLiteral("ink from %1 to %2").arg(left).arg(right)));
+    const Difference d = compare(renderStack(stack, 1, true), renderStack(stack, 1, false));
+    QVERIFY(d.strong <= d.inkPixels / 50);
+    stack.setText(QStringLiteral("13:00:00"));
+    for (const auto &label : stack.labels)
+        QCOMPARE(label->drawnSize(), 50);
 }
 
 QTEST_MAIN(PaintedLabelTest)

@@ -5,6 +5,7 @@
 #include "platform/bevel_panel.h"
 #include "platform/compact_tab_style.h"
 #include "platform/edit_box.h"
+#include "platform/folded_area.h"
 #include "platform/ini_file.h"
 #include "platform/painted_items.h"
 #include "platform/window_order.h"
@@ -155,6 +156,11 @@ void TForm1::attachHelpWindow(TForm2 *form2)
     Form2 = form2;
 }
 
+void TForm1::attachHelpWindowMaker(std::function<TForm2 *()> make)
+{
+    m_makeHelpWindow = std::move(make);
+}
+
 void TForm1::createClockArea()
 {
     auto label = [this](int left, int top, const QString &text, TColor colour) {
@@ -209,6 +215,7 @@ void TForm1::createFrame()
     PageControl1->setFocusPolicy(Qt::NoFocus);
     PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
     PageControl1->setDocumentMode(false);
+    new FoldedArea(PageControl1);
     TSheet_Alarm = new QWidget;
     TSheet_Option = new QWidget;
     TSheet_Other = new QWidget;

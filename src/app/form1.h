@@ -42,6 +42,8 @@ public:
     ~TForm1() override;
 
     void attachHelpWindow(TForm2 *form2);
+    // The help window is made when it is first opened; until then the program has none.
+    void attachHelpWindowMaker(std::function<TForm2 *()> make);
     TForm2 *helpWindow() const { return Form2; }
     const Desktop &desktop() const { return m_desktop; }
 
@@ -194,6 +196,7 @@ private:
 
     Desktop m_desktop;
     TForm2 *Form2 = nullptr;
+    std::function<TForm2 *()> m_makeHelpWindow;
     TColor m_colour;
     TColor m_fontColour;
     std::vector<PaintedItem *> m_paintOrder;

@@ -132,6 +132,11 @@ void TForm1::Pan1_HelpClick()
     const bool checked = !N4_Help->isChecked();
     N4_Help->setChecked(checked);
     if (Pan1_Help->outerBevel() == BevelPanel::Bevel::Raised) {
+        if (!Form2 && m_makeHelpWindow) {
+            Form2 = m_makeHelpWindow();
+            // It takes the top-most order last set for both windows.
+            WindowOrder::setTopMost(Form2, CBox_Top->isChecked());
+        }
         if (Form2)
             Form2->showHelp();
         Pan1_Help->setOuterBevel(BevelPanel::Bevel::Lowered);

@@ -7,6 +7,7 @@
 #include "platform/qt_translations.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -26,8 +27,12 @@ int main(int argc, char *argv[])
 
     DesktopServices services;
     TForm1 form1(services.desktop);
-    TForm2 form2(&form1);
-    form1.attachHelpWindow(&form2);
+    // The help window is built when first opened: the start builds only what it shows.
+    std::unique_ptr<TForm2> form2;
+    form1.attachHelpWindowMaker([&form1, &form2] {
+        form2 = std::make_unique<TForm2>(&form1);
+        return form2.get();
+    });
     form1.show();
     return application.exec();
 }

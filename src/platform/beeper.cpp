@@ -53,11 +53,14 @@ struct DesktopBeeper::Sound {
     std::atomic<int> xBells = 0;
 };
 
-DesktopBeeper::DesktopBeeper() : m_sound(std::make_unique<Sound>()) {}
+DesktopBeeper::DesktopBeeper() = default;
 DesktopBeeper::~DesktopBeeper() = default;
 
 void DesktopBeeper::beep()
 {
+    // The sound thread starts with the first bell: a clock that never rings has none.
+    if (!m_sound)
+        m_sound = std::make_unique<Sound>();
     Sound *sound = m_sound.get();
     QMetaObject::invokeMethod(&sound->player, [sound] {
         // The X bell belongs to the user-interface thread.

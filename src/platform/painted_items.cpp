@@ -151,13 +151,42 @@ int quarters(qreal coordinate, int &whole)
 class FontGlyphs {
 public:
     FontGlyphs(const QFont &font, const QWidget *surface)
-        : m_font(font), m_metrics(surface ? QFontMetricsF(font, surface) : QFontMetricsF(font)),
+        : m_font(font), m_surface(surface), m_metrics(surface ? QFontMetricsF(font, surface) : QFontMetricsF(font)),
           m_dpi(surface ? surface->logicalDpiY() : 0),
           m_decorated(font.underline() || font.strikeOut() || font.overline())
     {
     }
 
     int dpi() const { return m_dpi; }
+    const QFont &font() const { return m_font; }
+
+    // The point size the text is drawn at in a box of this width: the font's own when the text
+    // fits, else the largest whole size at which it does. The labels of a stack ask one after
+    // the other for the same text.
+    int fittedSize(const QString &text, int width)
+    {
+        if (m_fit.text == text && m_fit.width == width && m_fit.size > 0)
+            return m_fit.size;
+        const int own = m_font.pointSize();
+        int size = own;
+        const qreal advance = m_metrics.horizontalAdvance(text);
+        if (advance > width && own > 1) {
+            const auto fits = [&](int points) {
+                QFont smaller = m_font;
+                smaller.setPointSize(points);
+                const QFontMetricsF metrics = m_surface ? QFontMetricsF(smaller, m_surface) : QFontMetricsF(smaller);
+                return metrics.horizontalAdvance(text) <= width;
+            };
+            // The advance grows about in proportion to the size: start there, then step.
+            size = std::clamp(int(own * width / advance), 1, own - 1);
+            while (size > 1 && !fits(size))
+                --size;
+            while (size + 1 < own && fits(size + 1))
+                ++size;
+        }
+        m_fit = Fit{text, width, size};
+        return size;
+    }
 
     std::shared_ptr<const Layout> layOut(const QString &text, QSize box)
     {
@@ -244,7 +273,13 @@ public:
             painter.setFont(m_font);
             painter.setPen(Qt::black);
             const QPointF origin(xQuarter / 4.0 - area.left(), yQuarter / 4.0 - area.top());
-            painter.drawText(origin / ratio, QString(QChar(ch)));
+            // The toolkit fills a shape of many spans on pooled threads, woken for every new
+            // glyph; drawn in bands of a few rows the glyph stays on this thread.
+            constexpr int BandRows = 4;
+            for (int top = 0; top < image.height(); top += BandRows) {
+                painter.setClipRect(QRectF(0, top / ratio, image.width() / ratio, BandRows / ratio));
+                painter.drawText(origin / ratio, QString(QChar(ch)));
+            }
         }
         // Copies cost by the pixel: keep only the rows and columns the glyph touches.
         const QRect inked = inkedPart(image);
@@ -301,6 +336,7 @@ private:
     }
 
     const QFont m_font;
+    const QWidget *m_surface;
     const QFontMetricsF m_metrics;
     const int m_dpi;
     const bool m_decorated;
@@ -310,6 +346,11 @@ private:
     std::map<QRgb, std::weak_ptr<ColouredGlyphs>> m_colours;
     std::array<std::shared_ptr<const Layout>, 2> m_recent;
     size_t m_next = 0;
+    struct Fit {
+        QString text;
+        int width = 0;
+        int size = 0;
+    } m_fit;
     struct Change {
         std::shared_ptr<const Layout> from, to;
         QRect part;
@@ -377,19 +418,31 @@ class PaintedLabel::Glyphs {
 public:
     Glyphs(const QFont &font, QWidget *surface)
         : m_ownShare(surface ? nullptr : std::make_unique<SurfaceGlyphs>(nullptr)),
-          m_share(surface ? SurfaceGlyphs::of(surface) : m_ownShare.get()),
-          m_font(m_share->glyphsFor(font, surface))
+          m_share(surface ? SurfaceGlyphs::of(surface) : m_ownShare.get()), m_surface(surface),
+          m_own(m_share->glyphsFor(font, surface)), m_font(m_own)
     {
     }
 
     int dpi() const { return m_font->dpi(); }
     bool inPieces() const { return m_layout && m_layout->inPieces; }
+    // The font the text is drawn in: the label's own, made smaller for a text wider than its box.
+    const QFont &drawnFont() const { return m_font->font(); }
 
     // Returns the part of the box (in box coordinates) whose picture changed.
     QRect setText(const QString &text, QSize box)
     {
-        std::shared_ptr<const Layout> layout = m_font->layOut(text, box);
-        const QRect changed = m_layout ? m_font->change(m_layout, layout) : QRect(QPoint(0, 0), box);
+        std::shared_ptr<FontGlyphs> font = m_own;
+        const int size = m_own->fittedSize(text, box.width());
+        if (size != m_own->font().pointSize()) {
+            QFont smaller = m_own->font();
+            smaller.setPointSize(size);
+            font = m_share->glyphsFor(smaller, m_surface);
+        }
+        std::shared_ptr<const Layout> layout = font->layOut(text, box);
+        const QRect changed = m_layout && font == m_font ? m_font->change(m_layout, layout) : QRect(QPoint(0, 0), box);
+        if (font != m_font)
+            m_colour.reset();
+        m_font = std::move(font);
         m_layout = std::move(layout);
         return changed;
     }
@@ -482,7 +535,9 @@ public:
 private:
     std::unique_ptr<SurfaceGlyphs> m_ownShare; // for a label without a surface
     SurfaceGlyphs *m_share;
-    std::shared_ptr<FontGlyphs> m_font;
+    QWidget *m_surface;
+    std::shared_ptr<FontGlyphs> m_own;  // the label's font, as stored
+    std::shared_ptr<FontGlyphs> m_font; // the font drawn in
     std::shared_ptr<ColouredGlyphs> m_colour;
     QRgb m_colourValue = 0;
     std::shared_ptr<const Layout> m_layout;
@@ -534,6 +589,11 @@ void PaintedLabel::setFontSize(int points)
     FontSpec font = m_font;
     font.size = points;
     setFont(font);
+}
+
+int PaintedLabel::drawnSize() const
+{
+    return m_glyphs->drawnFont().pointSize();
 }
 
 void PaintedLabel::paint(QPainter &painter, const QRect &dirty) const
@@ -692,7 +752,7 @@ void PaintedLabel::paintPlain(QPainter &painter) const
 {
     painter.save();
     painter.setClipRect(geometry(), Qt::IntersectClip);
-    painter.setFont(m_qfont);
+    painter.setFont(m_glyphs->drawnFont());
     painter.setPen(Colours::resolve(m_font.colour));
     painter.drawText(geometry(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, m_text);
     painter.restore();

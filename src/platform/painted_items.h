@@ -49,7 +49,9 @@ private:
     bool m_visible = true;
 };
 
-// A transparent label with a fixed box: one line of text centred in it and cut at its edges.
+// A transparent label with a fixed box: one line of text centred in it. A text wider than the
+// box is drawn at the largest whole point size that fits its width, so that nothing of it is
+// cut away; a text too tall is cut at the top and bottom edges.
 // The glyphs are drawn from images the label keeps, so a tick that changes one digit costs a
 // few small copies and repaints that digit's place only.
 class PaintedLabel : public PaintedItem {
@@ -65,6 +67,8 @@ public:
     void setFont(const FontSpec &font);
     void setFontColour(TColor colour);
     void setFontSize(int points);
+    // The point size the text is drawn at: the font's own, or less for a text wider than the box.
+    int drawnSize() const;
 
     void paint(QPainter &painter, const QRect &dirty) const override;
     // The same picture through the toolkit's own text drawing: the reference for the above.
