@@ -1,0 +1,291 @@
+#include "platform/glyph_cache.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace GlyphCache {
+
+namespace {
+bool simpleCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20 || c.isMark() || c.category() == QChar::Other_Format)
+        return false;
+    // Latin, Greek, Cyrillic and Armenian, and the spaces and dashes of general punctuation:
+    // scripts where each character stands alone as one glyph.
+    return u < 0x0590 || (u >= 0x2000 && u < 0x2070);
+}
+
+// The smallest rectangle holding every pixel of an alpha image that is not transparent.
+QRect inkedPart(const QImage &alpha)
+{
+    int left = alpha.width(), right = -1, top = alpha.height(), bottom = -1;
+    for (int y = 0; y < alpha.height(); ++y) {
+        const uchar *line = alpha.constScanLine(y);
+        for (int x = 0; x < alpha.width(); ++x) {
+            if (!line[x])
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+} // namespace
+
+quint64 imageKey(char16_t ch, int xQuarter, int yQuarter, qreal ratio)
+{
+    return quint64(ch) | (quint64(xQuarter) << 16) | (quint64(yQuarter) << 20)
+           | (quint64(qRound(ratio * 100)) << 24);
+}
+
+
+
+QRgb scaled(QRgb colour, uint alpha)
+{
+    if (alpha == 0)
+        return 0;
+    if (alpha == 255)
+        return colour;
+    uint redBlue = (colour & 0x00ff00ff) * alpha;
+    uint alphaGreen = ((colour >> 8) & 0x00ff00ff) * alpha;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0x00ff00ff) + 0x00800080) >> 8) & 0x00ff00ff;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0x00ff00ff) + 0x00800080) & 0xff00ff00;
+    return redBlue | alphaGreen;
+}
+
+void paintCoverage(QImage &target, QPoint corner, const QImage &alpha, QRgb ink)
+{
+    for (int y = 0; y < alpha.height(); ++y) {
+        const uchar *coverage = alpha.constScanLine(y);
+        auto *pixel = reinterpret_cast<QRgb *>(target.scanLine(corner.y() + y)) + corner.x();
+        for (int x = 0; x < alpha.width(); ++x) {
+            const QRgb source = scaled(ink, coverage[x]);
+            pixel[x] = source + scaled(pixel[x], 255 - qAlpha(source));
+        }
+    }
+}
+
+int quarters(qreal coordinate, int &whole)
+{
+    const qreal floor = std::floor(coordinate);
+    whole = int(floor);
+    int quarter = int(std::lround((coordinate - floor) * 4));
+    if (quarter == 4) {
+        ++whole;
+        quarter = 0;
+    }
+    return quarter;
+}
+
+FontGlyphs::FontGlyphs(const QFont &font, const QWidget *surface)
+    : m_font(font), m_surface(surface), m_metrics(surface ? QFontMetricsF(font, surface) : QFontMetricsF(font)),
+      m_dpi(surface ? surface->logicalDpiY() : 0),
+      m_decorated(font.underline() || font.strikeOut() || font.overline())
+{
+}
+
+int FontGlyphs::fittedSize(const QString &text, int width)
+{
+    if (m_fit.text == text && m_fit.width == width && m_fit.size > 0)
+        return m_fit.size;
+    const int own = m_font.pointSize();
+    int size = own;
+    const qreal advance = m_metrics.horizontalAdvance(text);
+    if (advance > width && own > 1) {
+        const auto fits = [&](int points) {
+            QFont smaller = m_font;
+            smaller.setPointSize(points);
+            const QFontMetricsF metrics = m_surface ? QFontMetricsF(smaller, m_surface) : QFontMetricsF(smaller);
+            return metrics.horizontalAdvance(text) <= width;
+        };
+        // The advance grows about in proportion to the size: start there, then step.
+        size = std::clamp(int(own * width / advance), 1, own - 1);
+        while (size > 1 && !fits(size))
+            --size;
+        while (size + 1 < own && fits(size + 1))
+            ++size;
+    }
+    m_fit = Fit{text, width, size};
+    return size;
+}
+
+std::shared_ptr<const Layout> FontGlyphs::layOut(const QString &text, QSize box)
+{
+    for (const auto &recent : m_recent)
+        if (recent && recent->text == text && recent->box == box)
+            return recent;
+    auto layout = std::make_shared<Layout>();
+    layout->text = text;
+    layout->box = box;
+    layout->inPieces = !m_decorated && std::all_of(text.begin(), text.end(), simpleCharacter);
+    if (layout->inPieces) {
+        layout->placed.reserve(size_t(text.size()));
+        qreal x = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t ch = text[i].unicode();
+            layout->placed.push_back(Placed{ch, QPointF(x, 0), {}});
+            x += shape(ch).advance;
+            if (i + 1 < text.size())
+                x += kerning(ch, text[i + 1].unicode());
+        }
+        // Centred as the toolkit centres one line: by its advance and by ascent plus descent.
+        const QPointF shift((box.width() - x) / 2,
+                            (box.height() - (m_metrics.ascent() + m_metrics.descent())) / 2 + m_metrics.ascent());
+        for (Placed &glyph : layout->placed) {
+            glyph.origin += shift;
+            // A pixel around the outline's box for the smoothed edge and the quarter-pixel step.
+            glyph.bounds = shape(glyph.ch).ink.translated(glyph.origin).toAlignedRect().adjusted(-2, -2, 2, 2);
+        }
+    }
+    m_recent[m_next] = layout;
+    m_next = (m_next + 1) % m_recent.size();
+    return layout;
+}
+
+QRect FontGlyphs::change(const std::shared_ptr<const Layout> &from, const std::shared_ptr<const Layout> &to)
+{
+    if (m_lastChange.from == from && m_lastChange.to == to)
+        return m_lastChange.part;
+    QRect changed;
+    if (from->inPieces && to->inPieces && from->box == to->box) {
+        const std::vector<Placed> &before = from->placed;
+        const std::vector<Placed> &after = to->placed;
+        for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+            const bool was = i < before.size();
+            const bool is = i < after.size();
+            if (was && is && before[i].ch == after[i].ch && before[i].origin == after[i].origin)
+                continue;
+            if (was)
+                changed |= before[i].bounds;
+            if (is)
+                changed |= after[i].bounds;
+        }
+        changed &= QRect(QPoint(0, 0), to->box);
+    } else {
+        changed = QRect(QPoint(0, 0), to->box);
+    }
+    m_lastChange = Change{from, to, changed};
+    return changed;
+}
+
+const GlyphImage &FontGlyphs::coverage(char16_t ch, int xQuarter, int yQuarter, qreal ratio)
+{
+    const quint64 key = imageKey(ch, xQuarter, yQuarter, ratio);
+    auto found = m_coverage.find(key);
+    if (found != m_coverage.end())
+        return *found;
+
+    const QRectF ink = shape(ch).ink;
+    // Room around the outline's box for the smoothed edge and the quarter-pixel shift.
+    const QRect area = QRectF(ink.topLeft() * ratio, ink.size() * ratio).toAlignedRect().adjusted(-2, -2, 3, 3);
+    QImage image(area.size(), QImage::Format_Alpha8);
+    image.fill(Qt::transparent);
+    if (m_dpi > 0) {
+        // The font resolves its pixel size against the image as it does against the window.
+        const int dotsPerMeter = qRound(m_dpi / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+    }
+    image.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&image);
+        painter.setFont(m_font);
+        painter.setPen(Qt::black);
+        const QPointF origin(xQuarter / 4.0 - area.left(), yQuarter / 4.0 - area.top());
+        // The toolkit fills a shape of many spans on pooled threads, woken for every new
+        // glyph; drawn in bands of a few rows the glyph stays on this thread.
+        constexpr int BandRows = 4;
+        for (int top = 0; top < image.height(); top += BandRows) {
+            painter.setClipRect(QRectF(0, top / ratio, image.width() / ratio, BandRows / ratio));
+            painter.drawText(origin / ratio, QString(QChar(ch)));
+        }
+    }
+    // Copies cost by the pixel: keep only the rows and columns the glyph touches.
+    const QRect inked = inkedPart(image);
+    image.setDevicePixelRatio(1);
+    image = inked.isEmpty() ? QImage() : image.copy(inked);
+    return *m_coverage.insert(key, GlyphImage{std::move(image), area.topLeft() + inked.topLeft()});
+}
+
+QHash<quint64, GlyphImage> &FontGlyphs::together(const QByteArray &arrangement)
+{
+    ++m_clock;
+    for (auto &kept : m_together)
+        if (kept.arrangement == arrangement) {
+            kept.lastUse = m_clock;
+            return kept.images;
+        }
+    if (m_together.size() >= 4)
+        m_together.erase(std::min_element(m_together.begin(), m_together.end(),
+                                          [](const auto &a, const auto &b) { return a.lastUse < b.lastUse; }));
+    m_together.push_back(Together{arrangement, m_clock, {}});
+    return m_together.back().images;
+}
+
+std::shared_ptr<ColouredGlyphs> FontGlyphs::coloured(QRgb colour)
+{
+    std::erase_if(m_colours, [](const auto &entry) { return entry.second.expired(); });
+    if (auto known = m_colours[colour].lock())
+        return known;
+    auto made = std::make_shared<ColouredGlyphs>();
+    m_colours[colour] = made;
+    return made;
+}
+
+const Shape &FontGlyphs::shape(char16_t ch)
+{
+    auto found = m_shapes.find(ch);
+    if (found == m_shapes.end())
+        found = m_shapes.insert(ch, Shape{m_metrics.horizontalAdvance(QChar(ch)), m_metrics.boundingRect(QChar(ch))});
+    return *found;
+}
+
+qreal FontGlyphs::kerning(char16_t first, char16_t second)
+{
+    const quint32 key = (quint32(first) << 16) | second;
+    auto found = m_kerning.find(key);
+    if (found == m_kerning.end()) {
+        const qreal together = m_metrics.horizontalAdvance(QString(QChar(first)) + QChar(second));
+        found = m_kerning.insert(key, together - shape(first).advance - shape(second).advance);
+    }
+    return *found;
+}
+
+SurfaceGlyphs::SurfaceGlyphs(QWidget *surface) : QObject(surface)
+{
+    setObjectName(QStringLiteral("surfaceGlyphs"));
+    if (surface)
+        surface->installEventFilter(this);
+}
+
+SurfaceGlyphs *SurfaceGlyphs::of(QWidget *surface)
+{
+    auto *found = surface->findChild<SurfaceGlyphs *>(QStringLiteral("surfaceGlyphs"), Qt::FindDirectChildrenOnly);
+    return found ? found : new SurfaceGlyphs(surface);
+}
+
+std::shared_ptr<FontGlyphs> SurfaceGlyphs::glyphsFor(const QFont &font, const QWidget *surface)
+{
+    const QString key = font.key() + QLatin1Char('@') + QString::number(surface ? surface->logicalDpiY() : 0);
+    std::erase_if(m_fonts, [](const auto &entry) { return entry.second.expired(); });
+    if (auto known = m_fonts[key].lock())
+        return known;
+    auto made = std::make_shared<FontGlyphs>(font, surface);
+    m_fonts[key] = made;
+    return made;
+}
+
+bool SurfaceGlyphs::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == parent())
+        pending = QRect();
+    return false;
+}
+
+} // namespace GlyphCache

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace GlyphCache {
+
+// The images big glyphs are drawn from: each glyph's coverage made once from its outline, then
+// coloured, and laid out glyph by glyph, shared by the labels of one surface.
+
+struct Shape {
+    qreal advance;
+    QRectF ink; // relative to the glyph's origin
+};
+
+// A glyph's picture at one place within a device pixel: its coverage (alpha only) or, once
+// coloured, ready to copy. offset: device pixels from the glyph's whole-pixel origin.
+struct GlyphImage {
+    QImage image;
+    QPoint offset;
+};
+
+struct Placed {
+    char16_t ch;
+    QPointF origin; // on the baseline, relative to the box
+    QRect bounds;   // what its picture may cover, relative to the box
+};
+
+// A text laid out glyph by glyph in a box of a given size.
+struct Layout {
+    QString text;
+    QSize box;
+    // False when the text needs the full text engine: scripts that join or reorder letters,
+    // combining marks, and lines drawn across the glyphs.
+    bool inPieces = false;
+    std::vector<Placed> placed;
+};
+
+// Glyphs of one colour, shared by the labels that draw in it (the three volume layers).
+struct ColouredGlyphs {
+    QHash<quint64, GlyphImage> images;
+};
+
+quint64 imageKey(char16_t ch, int xQuarter, int yQuarter, qreal ratio);
+// A premultiplied colour at a coverage of alpha / 255.
+QRgb scaled(QRgb colour, uint alpha);
+// Lays a colour at the coverage of an alpha image over a premultiplied image, at a corner.
+void paintCoverage(QImage &target, QPoint corner, const QImage &alpha, QRgb ink);
+// Splits a device coordinate into whole pixels and quarters of a pixel.
+int quarters(qreal coordinate, int &whole);
+
+// What every label in one font on one surface shares: metrics, the last layouts (the five
+// labels of a stack lay out the same text), and each glyph's coverage, drawn from its outline
+// once and coloured as often as there are colours.
+class FontGlyphs {
+public:
+    FontGlyphs(const QFont &font, const QWidget *surface);
+
+    int dpi() const { return m_dpi; }
+    const QFont &font() const { return m_font; }
+
+    // The point size the text is drawn at in a box of this width: the font's own when the text
+    // fits, else the largest whole size at which it does. The labels of a stack ask one after
+    // the other for the same text.
+    int fittedSize(const QString &text, int width);
+
+    std::shared_ptr<const Layout> layOut(const QString &text, QSize box);
+
+    // The part of the box whose picture differs between two layouts; the labels of a stack ask
+    // for the same two one after the other.
+    QRect change(const std::shared_ptr<const Layout> &from, const std::shared_ptr<const Layout> &to);
+
+    const GlyphImage &coverage(char16_t ch, int xQuarter, int yQuarter, qreal ratio);
+
+    // Images of glyphs drawn as several labels at small offsets from each other, one set per
+    // arrangement of offsets and colours; the few latest arrangements are kept.
+    QHash<quint64, GlyphImage> &together(const QByteArray &arrangement);
+
+    std::shared_ptr<ColouredGlyphs> coloured(QRgb colour);
+
+private:
+    const Shape &shape(char16_t ch);
+
+    qreal kerning(char16_t first, char16_t second);
+
+    const QFont m_font;
+    const QWidget *m_surface;
+    const QFontMetricsF m_metrics;
+    const int m_dpi;
+    const bool m_decorated;
+    QHash<char16_t, Shape> m_shapes;
+    QHash<quint32, qreal> m_kerning;
+    QHash<quint64, GlyphImage> m_coverage;
+    std::map<QRgb, std::weak_ptr<ColouredGlyphs>> m_colours;
+    std::array<std::shared_ptr<const Layout>, 2> m_recent;
+    size_t m_next = 0;
+    struct Fit {
+        QString text;
+        int width = 0;
+        int size = 0;
+    } m_fit;
+    struct Change {
+        std::shared_ptr<const Layout> from, to;
+        QRect part;
+    } m_lastChange;
+    struct Together {
+        QByteArray arrangement;
+        quint64 lastUse;
+        QHash<quint64, GlyphImage> images;
+    };
+    std::list<Together> m_together;
+    quint64 m_clock = 0;
+};
+
+// Kept with the surface: the glyphs of its labels by font, and the part its labels asked to
+// repaint since it last painted. The labels of a stack ask one after the other; growing one
+// rectangle keeps the repaint a single rectangle, which the painter fills by fast copies
+// instead of clipping every line against a staircase of rectangles.
+class SurfaceGlyphs : public QObject {
+public:
+    explicit SurfaceGlyphs(QWidget *surface);
+
+    static SurfaceGlyphs *of(QWidget *surface);
+
+    std::shared_ptr<FontGlyphs> glyphsFor(const QFont &font, const QWidget *surface);
+
+    QRect pending;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::map<QString, std::weak_ptr<FontGlyphs>> m_fonts;
+};
+
+} // namespace GlyphCache
