@@ -38,15 +38,14 @@ QString hex(TColor colour)
 
 QString describe(const FontSpec &font)
 {
-    return QStringLiteral("%1 %2pt %3%4%5%6%7 cs%8")
+    return QStringLiteral("%1 %2pt %3%4%5%6%7")
         .arg(font.name)
         .arg(font.size)
         .arg(hex(font.colour))
         .arg(font.bold ? " bold" : "")
         .arg(font.italic ? " italic" : "")
         .arg(font.underline ? " underline" : "")
-        .arg(font.strikeOut ? " strikeout" : "")
-        .arg(font.charset);
+        .arg(font.strikeOut ? " strikeout" : "");
 }
 
 FontSpec withColour(FontSpec font, TColor colour)
@@ -297,8 +296,7 @@ void AppearanceTest::fontChoiceSeedsFromPanelAndNumber()
     TForm1 &f = *w.form1;
     QVERIFY(w.show());
     openPage(f, f.TSheet_Option);
-    const FontSpec first{QStringLiteral("Liberation Sans"), 64, Colours::clGreen, false, false, true, true,
-                         FontSpec::AnsiCharset};
+    const FontSpec first{QStringLiteral("Liberation Sans"), 64, Colours::clGreen, false, false, true, true};
     w.fake.dialogs.fonts = {first, std::nullopt};
     click(f.Pan2_FT);
     click(f.Pan2_FT);
@@ -779,7 +777,6 @@ void AppearanceTest::realFontDialogGivesBackTheSeed_data()
             continue;
         for (const QString &style : QFontDatabase::styles(family)) {
             FontSpec seed = FontSpec::fromQFont(QFontDatabase::font(family, style, 40), Colours::clRed);
-            seed.charset = FontSpec::AnsiCharset;
             if (!seen.contains(describe(seed))) {
                 seen.insert(describe(seed));
                 QTest::newRow(qPrintable(describe(seed))) << seed;

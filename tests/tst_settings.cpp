@@ -238,7 +238,6 @@ void TestSettings::ancestorFileLoadsAndSavesUnchanged()
     QCOMPARE(time.size, 8);
     QCOMPARE(time.colour, Colours::clBlue);
     QVERIFY(!time.bold && time.italic && time.underline && time.strikeOut);
-    QCOMPARE(time.charset, int(FontSpec::RussianCharset));
     // The stack takes the panel's font at the stored size; each layer keeps its colour role.
     time.size = 40;
     QCOMPARE(f.Lab1_Time_Number->font(), time);

@@ -128,7 +128,7 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
     setWindowIcon(icon);
     setFont(WindowFont.toQFont());
     setAutoFillBackground(true);
-    setFixedSize(580, 193);
+    setFixedSize(OptionsWidth, FullHeight);
     applyPalette();
 
     createClockArea();
@@ -148,6 +148,19 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
 TForm1::~TForm1()
 {
     qApp->removeEventFilter(this);
+}
+
+// The start-up sequence: the time mode, the first time shown, the stored settings, and the
+// time mode again over whatever the load changed.
+void TForm1::FormActivate()
+{
+    Pan1_TimeClick();
+    Timer1Timer();
+    const QStringList problems = loadSettings();
+    Pan1_TimeClick();
+    // One box for the whole load, once the window is in its final state.
+    if (!problems.isEmpty())
+        throw AppError(problems.join(QLatin1Char('\n')));
 }
 
 void TForm1::attachHelpWindow(TForm2 *form2)

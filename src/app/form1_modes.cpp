@@ -14,10 +14,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-namespace {
-const QString ArmedCaption = QStringLiteral("Отключить");
-}
-
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -110,17 +106,17 @@ void TForm1::modeCommand(int clientWidth, int clientHeight, const std::function<
 
 void TForm1::Pan1_TimeClick()
 {
-    modeCommand(376, 95, nullptr, Pan1_Time, N1_Time);
+    modeCommand(ClockWidth, TimeHeight, nullptr, Pan1_Time, N1_Time);
 }
 
 void TForm1::Pan1_DateClick()
 {
-    modeCommand(376, 193, [this] { refreshDate(); }, Pan1_Date, N2_Date);
+    modeCommand(ClockWidth, FullHeight, [this] { refreshDate(); }, Pan1_Date, N2_Date);
 }
 
 void TForm1::Pan1_OptionClick()
 {
-    modeCommand(580, 193, [this] {
+    modeCommand(OptionsWidth, FullHeight, [this] {
         // Bringing the alarm page to the front shows it, which runs its prefill.
         PageControl1->setCurrentWidget(TSheet_Alarm);
         refreshDate();
@@ -169,9 +165,10 @@ bool TForm1::FormClose()
 {
     if (CBox_Save->isChecked())
         saveSettings();
-    if (Pan3_Alarm->caption() == ArmedCaption)
-        return !closeWhileArmed();
-    return true;
+    if (!alarmArmed())
+        return true;
+    closeWhileArmed();
+    return false;
 }
 
 void TForm1::setEndProgramHandler(std::function<void()> handler)

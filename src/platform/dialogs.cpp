@@ -215,8 +215,6 @@ FontSpec FontChooser::chosen() const
     // The stand-in left as it was keeps the name the font was asked for.
     if (font.family() == m_shownFamily)
         spec.name = m_seed.name;
-    // The dialog offers no character set of its own.
-    spec.charset = m_seed.charset;
     return spec;
 }
 } // namespace
