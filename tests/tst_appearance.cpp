@@ -302,9 +302,14 @@ void AppearanceTest::fontChoiceSeedsFromPanelAndNumber()
     click(f.Pan2_FT);
     QCOMPARE(w.fake.dialogs.fontSeeds.size(), 2);
     QCOMPARE(describe(w.fake.dialogs.fontSeeds[0]), describe(DesignDigits));
-    // The whole font comes back from the panel (character set included), the size from
-    // the number.
+    // The whole font comes back from the panel, the size from the number.
     QCOMPARE(describe(w.fake.dialogs.fontSeeds[1]), describe(first));
+    // The digits are offered from 30 to 70 points.
+    QCOMPARE(w.fake.dialogs.fontSizes.size(), 2);
+    for (const PointRange &sizes : w.fake.dialogs.fontSizes) {
+        QCOMPARE(sizes.smallest, 30);
+        QCOMPARE(sizes.largest, 70);
+    }
 
     // A size that came from elsewhere seeds the dialog unchanged.
     f.Lab1_Time_Number->setFontSize(99);
@@ -803,7 +808,7 @@ void AppearanceTest::realFontDialogGivesBackTheSeed()
         opened = qobject_cast<QFontDialog *>(dialog) != nullptr;
         pressOk(dialog);
     });
-    const std::optional<FontSpec> chosen = dialogs.chooseFont(&owner, seed);
+    const std::optional<FontSpec> chosen = dialogs.chooseFont(&owner, seed, App::DigitSizes);
     QVERIFY(opened);
     QVERIFY(chosen);
     QCOMPARE(describe(*chosen), describe(seed));
@@ -851,7 +856,7 @@ void AppearanceTest::realFontDialogAcceptsOnlySizes30To70()
         steps << state();
         ok->click();
     });
-    const std::optional<FontSpec> chosen = dialogs.chooseFont(&owner, seed);
+    const std::optional<FontSpec> chosen = dialogs.chooseFont(&owner, seed, App::DigitSizes);
     QCOMPARE(steps, QStringList({
                         QStringLiteral("80 ok:0 note:1 open:1"), // the starting size is shown unchanged
                         QStringLiteral("80 ok:0 note:1 open:1"),
@@ -866,7 +871,7 @@ void AppearanceTest::realFontDialogAcceptsOnlySizes30To70()
 
     // Cancel gives nothing back, whatever the size.
     whenDialogOpens([](QDialog *dialog) { dialog->reject(); });
-    QVERIFY(!dialogs.chooseFont(&owner, seed));
+    QVERIFY(!dialogs.chooseFont(&owner, seed, App::DigitSizes));
 }
 
 void AppearanceTest::realFontDialogColour_data()
@@ -899,7 +904,7 @@ void AppearanceTest::realFontDialogColour()
         pressOk(dialog);
     });
     const std::optional<FontSpec> chosen =
-        dialogs.chooseFont(&owner, FontSpec{QStringLiteral("DejaVu Sans"), 40, seed});
+        dialogs.chooseFont(&owner, FontSpec{QStringLiteral("DejaVu Sans"), 40, seed}, App::DigitSizes);
     QVERIFY(chosen);
     QCOMPARE(hex(chosen->colour), hex(expected));
 }

@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/program.h"
 #include "help/form2.h"
 #include "platform/app_error.h"
 #include "platform/bevel_panel.h"
@@ -166,6 +167,8 @@ void TForm1::FormActivate()
 void TForm1::attachHelpWindow(TForm2 *form2)
 {
     Form2 = form2;
+    connect(Form2, &TForm2::closed, this, reaction(&TForm1::helpWindowClosed));
+    connect(Form2, &TForm2::activationChanged, this, reaction(&TForm1::helpWindowActivated));
 }
 
 void TForm1::createClockArea()

@@ -29,6 +29,7 @@ class TForm2;
 //   app/form1.cpp          construction, layout, the start-up sequence and the wiring of
 //                          every signal
 //   app/form1_modes.cpp    modes, menu, shortcut keys, help, exit, close, stay on top
+//   app/program.h          the title, the beep's sound name and the digits' sizes
 //   display/form1_digits.cpp     time and date refresh, shadow placement, volume switch
 //   display/form1_appearance.cpp fonts and colours
 //   display/digit_stack.*        a stack's font and colours, a swatch's colour (shared
@@ -51,6 +52,7 @@ public:
     explicit TForm1(const Desktop &desktop, QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // The help window, and the wiring of its reports to this window.
     void attachHelpWindow(TForm2 *form2);
     const Desktop &desktop() const { return m_desktop; }
 
@@ -67,8 +69,10 @@ public:
     void Edit2or3Click(EditBox *edit);
     void Pan2_ResetMouseDown(BevelPanel *panel);
     void Pan2_ResetMouseUp(BevelPanel *panel);
-    // The help window reports its own close here.
+    // The help window's close, and its activation: a stay-on-top clock puts both windows
+    // back on top, so a window manager's own switch is undone.
     void helpWindowClosed();
+    void helpWindowActivated();
     // Puts the help window and then this window into the top-most order.
     void putWindowsOnTop(bool topMost);
     // Asks the event loop to end; tests put their own handler here.

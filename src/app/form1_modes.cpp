@@ -144,6 +144,12 @@ void TForm1::helpWindowClosed()
     N4_Help->setChecked(false);
 }
 
+void TForm1::helpWindowActivated()
+{
+    if (CBox_Top->isChecked())
+        putWindowsOnTop(true);
+}
+
 void TForm1::N5_CloseClick()
 {
     if (isActiveWindow())

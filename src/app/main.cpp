@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "app/program.h"
 #include "help/form2.h"
 #include "platform/accessible_widgets.h"
 #include "platform/desktop_services.h"
@@ -24,9 +25,9 @@ int main(int argc, char *argv[])
     Fonts::installSubstitutes();
     Accessibility::install();
 
-    DesktopServices services;
+    DesktopServices services(App::Title, App::BeepSoundName);
     TForm1 form1(services.desktop);
-    TForm2 form2(&form1);
+    TForm2 form2(services.desktop, App::Title, form1.windowIcon());
     form1.attachHelpWindow(&form2);
     form1.show();
     return application.exec();

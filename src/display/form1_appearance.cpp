@@ -1,6 +1,7 @@
 // Fonts and colours of the time and date, the background and the captions.
 #include "app/form1.h"
 
+#include "app/program.h"
 #include "display/digit_stack.h"
 #include "platform/bevel_panel.h"
 #include "platform/painted_items.h"
@@ -25,7 +26,7 @@ bool chooseStackFont(const Desktop &desktop, QWidget *owner, const StackLook &lo
 {
     FontSpec seed = look.fontPanel->ownFont().value_or(FontSpec{});
     seed.size = look.stack.number->font().size;
-    const std::optional<FontSpec> chosen = desktop.dialogs.chooseFont(owner, seed);
+    const std::optional<FontSpec> chosen = desktop.dialogs.chooseFont(owner, seed, App::DigitSizes);
     if (!chosen)
         return false;
 

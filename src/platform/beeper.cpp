@@ -42,18 +42,23 @@ struct DesktopBeeper::Sound {
             context = nullptr;
         const bool played = context
             && ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
-                               "Alarm", nullptr)
+                               description.constData(), nullptr)
                 == CA_SUCCESS;
         refused = !played;
         return played;
     }
 
+    QByteArray description; // set before the first beep
     bool refused = false; // touched only on the thread
     std::atomic<int> requests = 0;
     std::atomic<int> xBells = 0;
 };
 
-DesktopBeeper::DesktopBeeper() : m_sound(std::make_unique<Sound>()) {}
+DesktopBeeper::DesktopBeeper(const QString &soundName) : m_sound(std::make_unique<Sound>())
+{
+    m_sound->description = soundName.toUtf8();
+}
+
 DesktopBeeper::~DesktopBeeper() = default;
 
 void DesktopBeeper::beep()
@@ -85,7 +90,7 @@ struct DesktopBeeper::Sound {
     int xBells = 0;
 };
 
-DesktopBeeper::DesktopBeeper() : m_sound(std::make_unique<Sound>()) {}
+DesktopBeeper::DesktopBeeper(const QString &) : m_sound(std::make_unique<Sound>()) {}
 DesktopBeeper::~DesktopBeeper() = default;
 
 void DesktopBeeper::beep()
