@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 Q_DECLARE_METATYPE(FontSpec)
 
@@ -136,6 +137,35 @@ int countPixels(const QImage &image, QRect area, const std::function<bool(QColor
             if (match(image.pixelColor(x, y)))
                 ++count;
     return count;
+}
+
+// A control on one of the options pages, and whether it is to show a colour.
+struct PageCase {
+    QWidget *page;
+    const char *name;
+    QWidget *control;
+    bool shows;
+};
+
+// Brings each page to the front in turn and counts, on a picture of the window, the pixels of
+// each of its controls' areas that match. Empty when each control shows the colour exactly
+// when it is to; otherwise the first that does not, with its count.
+QString pagePixelMismatch(TForm1 &f, const std::vector<PageCase> &cases,
+                          const std::function<QRect(const PageCase &)> &areaOfCase,
+                          const std::function<bool(QColor)> &match, const QString &what)
+{
+    for (QWidget *page : {f.TSheet_Alarm, f.TSheet_Option, f.TSheet_Other}) {
+        f.PageControl1->setCurrentWidget(page);
+        const QImage image = f.grab().toImage();
+        for (const PageCase &c : cases) {
+            if (c.page != page)
+                continue;
+            const int count = countPixels(image, areaOfCase(c), match);
+            if ((count > 0) != c.shows)
+                return QStringLiteral("%1: %2 %3 pixels").arg(QLatin1String(c.name)).arg(count).arg(what);
+        }
+    }
+    return QString();
 }
 
 bool greenish(QColor c)
@@ -595,13 +625,7 @@ void AppearanceTest::captionColourReachesExactlyTheCaptions()
     f.CBox_Font->setChecked(false);
     f.CBox_V->setChecked(true);
 
-    struct Case {
-        QWidget *page;
-        const char *name;
-        QWidget *control;
-        bool green;
-    };
-    const Case cases[] = {
+    const std::vector<PageCase> cases = {
         {f.TSheet_Alarm, "Pan1_Time", f.Pan1_Time, true},
         {f.TSheet_Alarm, "Pan1_Date", f.Pan1_Date, true},
         {f.TSheet_Alarm, "Pan1_Option", f.Pan1_Option, true},
@@ -640,20 +664,16 @@ void AppearanceTest::captionColourReachesExactlyTheCaptions()
         // Pan2_col_Label is left out: it shows the chosen green as its own colour.
         {f.TSheet_Other, "Edit2_Long", f.Edit2_Long, false},
     };
-    for (QWidget *page : {f.TSheet_Alarm, f.TSheet_Option, f.TSheet_Other}) {
-        f.PageControl1->setCurrentWidget(page);
-        const QImage image = f.grab().toImage();
-        for (const Case &c : cases) {
-            if (c.page != page)
-                continue;
+    const QString mismatch = pagePixelMismatch(
+        f, cases,
+        [&f](const PageCase &c) {
             QRect area = areaOf(c.control, &f);
             if (qobject_cast<QGroupBox *>(c.control))
                 area.setHeight(12); // the title, above the first label
-            const int green = countPixels(image, area, greenish);
-            QVERIFY2((green > 0) == c.green,
-                     qPrintable(QStringLiteral("%1: %2 green pixels").arg(c.name).arg(green)));
-        }
-    }
+            return area;
+        },
+        greenish, QStringLiteral("green"));
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     // The clock area keeps the stacks' own colours.
     const QImage image = f.grab().toImage();
     QCOMPARE(countPixels(image, QRect(0, 0, 322, 193), greenish), 0);
@@ -673,13 +693,7 @@ void AppearanceTest::backgroundColourReachesExactlyTheParentColouredControls()
     f.CBox_Font->setChecked(false);
     const auto yellow = [](QColor c) { return c == QColor(Qt::yellow); };
 
-    struct Case {
-        QWidget *page;
-        const char *name;
-        QWidget *control;
-        bool yellow;
-    };
-    const Case cases[] = {
+    const std::vector<PageCase> cases = {
         {f.TSheet_Alarm, "Pan1_Time", f.Pan1_Time, true},
         {f.TSheet_Alarm, "Pan1_Help", f.Pan1_Help, true},
         {f.TSheet_Alarm, "page Будильник", f.TSheet_Alarm, true},
@@ -706,19 +720,11 @@ void AppearanceTest::backgroundColourReachesExactlyTheParentColouredControls()
         {f.TSheet_Other, "Pan2_col_Label", f.Pan2_col_Label, false},
         {f.TSheet_Other, "Edit2_Long", f.Edit2_Long, false},
     };
-    for (QWidget *page : {f.TSheet_Alarm, f.TSheet_Option, f.TSheet_Other}) {
-        f.PageControl1->setCurrentWidget(page);
-        const QImage image = f.grab().toImage();
-        for (const Case &c : cases) {
-            if (c.page != page)
-                continue;
-            // Inside the frames: rounded corners of the edit boxes show the page.
-            const QRect inside = areaOf(c.control, &f).adjusted(2, 2, -2, -2);
-            const int count = countPixels(image, inside, yellow);
-            QVERIFY2((count > 0) == c.yellow,
-                     qPrintable(QStringLiteral("%1: %2 yellow pixels").arg(c.name).arg(count)));
-        }
-    }
+    // Inside the frames: rounded corners of the edit boxes show the page.
+    const QString mismatch = pagePixelMismatch(
+        f, cases, [&f](const PageCase &c) { return areaOf(c.control, &f).adjusted(2, 2, -2, -2); },
+        yellow, QStringLiteral("yellow"));
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     // Between the glyphs of the stacks.
     const QImage image = f.grab().toImage();
     QCOMPARE(image.pixelColor(10, 92), QColor(Qt::yellow));
