@@ -46,8 +46,8 @@ QString breakable(const QString &text)
     return result;
 }
 
-// A message box that shows its text as text: markup the user typed into the alarm message,
-// or that a stored value carries into an error, is shown as typed.
+// A message box that shows its text as text: markup the user typed into a message, or that
+// a stored value carries into an error, is shown as typed.
 class TextMessageBox : public QMessageBox {
 public:
     TextMessageBox(Icon icon, const QString &caption, const QString &text, StandardButtons buttons,
