@@ -1,6 +1,7 @@
 // Times the clock's own save and load of its settings file in the current directory; prints
 // "save <µs>" and "load <µs>", each the median of 25 runs after one unmeasured run.
 #include "app/form1.h"
+#include "app/program.h"
 #include "platform/desktop_services.h"
 #include "platform/font_spec.h"
 
@@ -32,7 +33,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     Fonts::installSubstitutes();
-    DesktopServices services;
+    DesktopServices services(App::Title, App::BeepSoundName);
     TForm1 form1(services.desktop);
     form1.CBox_Save->setChecked(true);
     std::printf("save %lld\n", medianMicroseconds([&] { form1.saveSettings(); }));

@@ -4,6 +4,7 @@
 #include "platform/bevel_panel.h"
 #include "platform/desktop_services.h"
 #include "platform/edit_box.h"
+#include "support/alarm_steps.h"
 #include "support/windows_fixture.h"
 
 #include <QApplication>
@@ -18,8 +19,6 @@
 #include <QToolButton>
 
 namespace {
-const QString Idle = QStringLiteral("Запуск");
-const QString Armed = QStringLiteral("Отключить");
 const QString NoAction = QStringLiteral("Выбери действие по истечении времени.");
 const QString NoFile = QStringLiteral("Файл для открытия не найден.");
 
@@ -27,26 +26,6 @@ void setAlarmTime(TForm1 *form, const QString &hour, const QString &minute)
 {
     form->Edit3_Hour->setText(hour);
     form->Edit3_Minut->setText(minute);
-}
-
-// A file in the fixture's folder that the file action may open.
-QString makeFile(const WindowsFixture &w, const QString &name = QStringLiteral("wake.txt"))
-{
-    const QString path = w.folder.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write("up\n");
-    return path;
-}
-
-// One second: a tick of each timer that runs, the bell's first.
-void tick(WindowsFixture &w)
-{
-    w.fake.clock.advance(1000);
-    if (w.form1->Timer2->isActive())
-        w.form1->Timer2Timer();
-    if (w.form1->Timer3->isActive())
-        w.form1->Timer3Timer();
 }
 
 bool timersRunning(const TForm1 *form)
@@ -298,9 +277,7 @@ void AlarmTest::refusals()
     QCOMPARE(box.caption, App::Title);
     QCOMPARE(box.text, refusal);
     QCOMPARE(box.owner, form);
-    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
-    QVERIFY(!form->Timer2->isActive());
-    QVERIFY(!form->Timer3->isActive());
+    QCOMPARE(alarmNotIdle(form), QString());
     QVERIFY(!form->RxTray->isVisible());
 }
 
@@ -309,9 +286,7 @@ void AlarmTest::armingStartsBothTimers()
     WindowsFixture w;
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
-    QVERIFY(!form->Timer2->isActive());
-    QVERIFY(!form->Timer3->isActive());
+    QCOMPARE(alarmNotIdle(form), QString());
 
     form->Pan3_AlarmClick();
     QVERIFY(form->alarmArmed());
@@ -322,9 +297,7 @@ void AlarmTest::armingStartsBothTimers()
     QVERIFY(form->RxTray->isVisible());
 
     form->Pan3_AlarmClick();
-    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
-    QVERIFY(!form->Timer2->isActive());
-    QVERIFY(!form->Timer3->isActive());
+    QCOMPARE(alarmNotIdle(form), QString());
     QVERIFY(!form->RxTray->isVisible());
     QVERIFY(w.fake.messages.shown.isEmpty());
 }
@@ -381,9 +354,7 @@ void AlarmTest::goesOffAtTheFirstTickWhenAlreadyPast()
     QCOMPARE(box.caption, QStringLiteral("Alarm"));
     QCOMPARE(box.text, QStringLiteral("Время истекло !"));
     QCOMPARE(box.owner, form);
-    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
-    QVERIFY(!form->Timer2->isActive());
-    QVERIFY(!form->Timer3->isActive());
+    QCOMPARE(alarmNotIdle(form), QString());
     QVERIFY(!form->RxTray->isVisible());
     QVERIFY(w.fake.shell.openedPaths.isEmpty());
     QCOMPARE(w.programEnds, 0);
@@ -417,8 +388,7 @@ void AlarmTest::bellRingsWhileTheMessageIsOpen()
     QVERIFY(stillArmed);
     QCOMPARE(beepsWhileOpen, 3);
     QCOMPARE(w.fake.messages.texts(QStringLiteral("information")), QStringList{QStringLiteral("Пора")});
-    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
-    QVERIFY(!form->Timer2->isActive());
+    QCOMPARE(alarmNotIdle(form), QString());
 }
 
 void AlarmTest::editOfTheHourWhileArmed()
@@ -588,8 +558,7 @@ void AlarmTest::bothSwitchesClearedAfterArming()
     QVERIFY(w.fake.messages.shown.isEmpty());
     QVERIFY(w.fake.shell.openedPaths.isEmpty());
     QCOMPARE(w.fake.beeper.beeps, 1); // the bell's one tick
-    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
-    QVERIFY(!form->Timer2->isActive());
+    QCOMPARE(alarmNotIdle(form), QString());
 }
 
 void AlarmTest::enterRunsTheToggle_data()
@@ -694,9 +663,7 @@ void AlarmTest::unreadableTimeIsReportedOnceAndDisarms()
 
     QCOMPARE(w.fake.messages.texts(QStringLiteral("error")), QStringList{report});
     QCOMPARE(w.fake.messages.shown.size(), 1);
-    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
-    QVERIFY(!form->Timer2->isActive());
-    QVERIFY(!form->Timer3->isActive());
+    QCOMPARE(alarmNotIdle(form), QString());
     QVERIFY(!form->RxTray->isVisible());
     QCOMPARE(w.fake.beeper.beeps, 0);
     QCOMPARE(w.programEnds, 0);
@@ -766,9 +733,7 @@ void AlarmTest::stopWhileTheMessageIsOpenLeavesTheAlarmIdle()
     QCOMPARE(w.fake.messages.texts(QStringLiteral("question")).size(), 1);
     QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), 1);
     QVERIFY(w.fake.messages.texts(QStringLiteral("plain")).isEmpty());
-    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
-    QVERIFY(!form->Timer2->isActive());
-    QVERIFY(!form->Timer3->isActive());
+    QCOMPARE(alarmNotIdle(form), QString());
     QVERIFY(!form->RxTray->isVisible());
 
     // Nothing left to go off.

@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 Q_DECLARE_METATYPE(FontSpec)
 
@@ -38,15 +39,14 @@ QString hex(TColor colour)
 
 QString describe(const FontSpec &font)
 {
-    return QStringLiteral("%1 %2pt %3%4%5%6%7 cs%8")
+    return QStringLiteral("%1 %2pt %3%4%5%6%7")
         .arg(font.name)
         .arg(font.size)
         .arg(hex(font.colour))
         .arg(font.bold ? " bold" : "")
         .arg(font.italic ? " italic" : "")
         .arg(font.underline ? " underline" : "")
-        .arg(font.strikeOut ? " strikeout" : "")
-        .arg(font.charset);
+        .arg(font.strikeOut ? " strikeout" : "");
 }
 
 FontSpec withColour(FontSpec font, TColor colour)
@@ -137,6 +137,35 @@ int countPixels(const QImage &image, QRect area, const std::function<bool(QColor
             if (match(image.pixelColor(x, y)))
                 ++count;
     return count;
+}
+
+// A control on one of the options pages, and whether it is to show a colour.
+struct PageCase {
+    QWidget *page;
+    const char *name;
+    QWidget *control;
+    bool shows;
+};
+
+// Brings each page to the front in turn and counts, on a picture of the window, the pixels of
+// each of its controls' areas that match. Empty when each control shows the colour exactly
+// when it is to; otherwise the first that does not, with its count.
+QString pagePixelMismatch(TForm1 &f, const std::vector<PageCase> &cases,
+                          const std::function<QRect(const PageCase &)> &areaOfCase,
+                          const std::function<bool(QColor)> &match, const QString &what)
+{
+    for (QWidget *page : {f.TSheet_Alarm, f.TSheet_Option, f.TSheet_Other}) {
+        f.PageControl1->setCurrentWidget(page);
+        const QImage image = f.grab().toImage();
+        for (const PageCase &c : cases) {
+            if (c.page != page)
+                continue;
+            const int count = countPixels(image, areaOfCase(c), match);
+            if ((count > 0) != c.shows)
+                return QStringLiteral("%1: %2 %3 pixels").arg(QLatin1String(c.name)).arg(count).arg(what);
+        }
+    }
+    return QString();
 }
 
 bool greenish(QColor c)
@@ -297,16 +326,20 @@ void AppearanceTest::fontChoiceSeedsFromPanelAndNumber()
     TForm1 &f = *w.form1;
     QVERIFY(w.show());
     openPage(f, f.TSheet_Option);
-    const FontSpec first{QStringLiteral("Liberation Sans"), 64, Colours::clGreen, false, false, true, true,
-                         FontSpec::AnsiCharset};
+    const FontSpec first{QStringLiteral("Liberation Sans"), 64, Colours::clGreen, false, false, true, true};
     w.fake.dialogs.fonts = {first, std::nullopt};
     click(f.Pan2_FT);
     click(f.Pan2_FT);
     QCOMPARE(w.fake.dialogs.fontSeeds.size(), 2);
     QCOMPARE(describe(w.fake.dialogs.fontSeeds[0]), describe(DesignDigits));
-    // The whole font comes back from the panel (character set included), the size from
-    // the number.
+    // The whole font comes back from the panel, the size from the number.
     QCOMPARE(describe(w.fake.dialogs.fontSeeds[1]), describe(first));
+    // The digits are offered from 30 to 70 points.
+    QCOMPARE(w.fake.dialogs.fontSizes.size(), 2);
+    for (const PointRange &sizes : w.fake.dialogs.fontSizes) {
+        QCOMPARE(sizes.smallest, 30);
+        QCOMPARE(sizes.largest, 70);
+    }
 
     // A size that came from elsewhere seeds the dialog unchanged.
     f.Lab1_Time_Number->setFontSize(99);
@@ -592,13 +625,7 @@ void AppearanceTest::captionColourReachesExactlyTheCaptions()
     f.CBox_Font->setChecked(false);
     f.CBox_V->setChecked(true);
 
-    struct Case {
-        QWidget *page;
-        const char *name;
-        QWidget *control;
-        bool green;
-    };
-    const Case cases[] = {
+    const std::vector<PageCase> cases = {
         {f.TSheet_Alarm, "Pan1_Time", f.Pan1_Time, true},
         {f.TSheet_Alarm, "Pan1_Date", f.Pan1_Date, true},
         {f.TSheet_Alarm, "Pan1_Option", f.Pan1_Option, true},
@@ -637,20 +664,16 @@ void AppearanceTest::captionColourReachesExactlyTheCaptions()
         // Pan2_col_Label is left out: it shows the chosen green as its own colour.
         {f.TSheet_Other, "Edit2_Long", f.Edit2_Long, false},
     };
-    for (QWidget *page : {f.TSheet_Alarm, f.TSheet_Option, f.TSheet_Other}) {
-        f.PageControl1->setCurrentWidget(page);
-        const QImage image = f.grab().toImage();
-        for (const Case &c : cases) {
-            if (c.page != page)
-                continue;
+    const QString mismatch = pagePixelMismatch(
+        f, cases,
+        [&f](const PageCase &c) {
             QRect area = areaOf(c.control, &f);
             if (qobject_cast<QGroupBox *>(c.control))
                 area.setHeight(12); // the title, above the first label
-            const int green = countPixels(image, area, greenish);
-            QVERIFY2((green > 0) == c.green,
-                     qPrintable(QStringLiteral("%1: %2 green pixels").arg(c.name).arg(green)));
-        }
-    }
+            return area;
+        },
+        greenish, QStringLiteral("green"));
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     // The clock area keeps the stacks' own colours.
     const QImage image = f.grab().toImage();
     QCOMPARE(countPixels(image, QRect(0, 0, 322, 193), greenish), 0);
@@ -670,13 +693,7 @@ void AppearanceTest::backgroundColourReachesExactlyTheParentColouredControls()
     f.CBox_Font->setChecked(false);
     const auto yellow = [](QColor c) { return c == QColor(Qt::yellow); };
 
-    struct Case {
-        QWidget *page;
-        const char *name;
-        QWidget *control;
-        bool yellow;
-    };
-    const Case cases[] = {
+    const std::vector<PageCase> cases = {
         {f.TSheet_Alarm, "Pan1_Time", f.Pan1_Time, true},
         {f.TSheet_Alarm, "Pan1_Help", f.Pan1_Help, true},
         {f.TSheet_Alarm, "page Будильник", f.TSheet_Alarm, true},
@@ -703,19 +720,11 @@ void AppearanceTest::backgroundColourReachesExactlyTheParentColouredControls()
         {f.TSheet_Other, "Pan2_col_Label", f.Pan2_col_Label, false},
         {f.TSheet_Other, "Edit2_Long", f.Edit2_Long, false},
     };
-    for (QWidget *page : {f.TSheet_Alarm, f.TSheet_Option, f.TSheet_Other}) {
-        f.PageControl1->setCurrentWidget(page);
-        const QImage image = f.grab().toImage();
-        for (const Case &c : cases) {
-            if (c.page != page)
-                continue;
-            // Inside the frames: rounded corners of the edit boxes show the page.
-            const QRect inside = areaOf(c.control, &f).adjusted(2, 2, -2, -2);
-            const int count = countPixels(image, inside, yellow);
-            QVERIFY2((count > 0) == c.yellow,
-                     qPrintable(QStringLiteral("%1: %2 yellow pixels").arg(c.name).arg(count)));
-        }
-    }
+    // Inside the frames: rounded corners of the edit boxes show the page.
+    const QString mismatch = pagePixelMismatch(
+        f, cases, [&f](const PageCase &c) { return areaOf(c.control, &f).adjusted(2, 2, -2, -2); },
+        yellow, QStringLiteral("yellow"));
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     // Between the glyphs of the stacks.
     const QImage image = f.grab().toImage();
     QCOMPARE(image.pixelColor(10, 92), QColor(Qt::yellow));
@@ -779,7 +788,6 @@ void AppearanceTest::realFontDialogGivesBackTheSeed_data()
             continue;
         for (const QString &style : QFontDatabase::styles(family)) {
             FontSpec seed = FontSpec::fromQFont(QFontDatabase::font(family, style, 40), Colours::clRed);
-            seed.charset = FontSpec::AnsiCharset;
             if (!seen.contains(describe(seed))) {
                 seen.insert(describe(seed));
                 QTest::newRow(qPrintable(describe(seed))) << seed;
@@ -806,7 +814,7 @@ void AppearanceTest::realFontDialogGivesBackTheSeed()
         opened = qobject_cast<QFontDialog *>(dialog) != nullptr;
         pressOk(dialog);
     });
-    const std::optional<FontSpec> chosen = dialogs.chooseFont(&owner, seed);
+    const std::optional<FontSpec> chosen = dialogs.chooseFont(&owner, seed, App::DigitSizes);
     QVERIFY(opened);
     QVERIFY(chosen);
     QCOMPARE(describe(*chosen), describe(seed));
@@ -854,7 +862,7 @@ void AppearanceTest::realFontDialogAcceptsOnlySizes30To70()
         steps << state();
         ok->click();
     });
-    const std::optional<FontSpec> chosen = dialogs.chooseFont(&owner, seed);
+    const std::optional<FontSpec> chosen = dialogs.chooseFont(&owner, seed, App::DigitSizes);
     QCOMPARE(steps, QStringList({
                         QStringLiteral("80 ok:0 note:1 open:1"), // the starting size is shown unchanged
                         QStringLiteral("80 ok:0 note:1 open:1"),
@@ -869,7 +877,7 @@ void AppearanceTest::realFontDialogAcceptsOnlySizes30To70()
 
     // Cancel gives nothing back, whatever the size.
     whenDialogOpens([](QDialog *dialog) { dialog->reject(); });
-    QVERIFY(!dialogs.chooseFont(&owner, seed));
+    QVERIFY(!dialogs.chooseFont(&owner, seed, App::DigitSizes));
 }
 
 void AppearanceTest::realFontDialogColour_data()
@@ -902,7 +910,7 @@ void AppearanceTest::realFontDialogColour()
         pressOk(dialog);
     });
     const std::optional<FontSpec> chosen =
-        dialogs.chooseFont(&owner, FontSpec{QStringLiteral("DejaVu Sans"), 40, seed});
+        dialogs.chooseFont(&owner, FontSpec{QStringLiteral("DejaVu Sans"), 40, seed}, App::DigitSizes);
     QVERIFY(chosen);
     QCOMPARE(hex(chosen->colour), hex(expected));
 }

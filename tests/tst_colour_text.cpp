@@ -7,7 +7,7 @@
 
 using namespace ColourText;
 
-class TestColourText : public QObject {
+class ColourTextTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -21,7 +21,7 @@ private slots:
     void notAColour();
 };
 
-void TestColourText::names_data()
+void ColourTextTest::names_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<quint32>("value");
@@ -75,7 +75,7 @@ void TestColourText::names_data()
         QTest::newRow(name) << QString::fromLatin1(name) << quint32(value);
 }
 
-void TestColourText::names()
+void ColourTextTest::names()
 {
     QFETCH(QString, name);
     QFETCH(quint32, value);
@@ -85,7 +85,7 @@ void TestColourText::names()
     QCOMPARE(StringToColor(name.toUpper()), value);
 }
 
-void TestColourText::unnamedColours_data()
+void ColourTextTest::unnamedColours_data()
 {
     QTest::addColumn<quint32>("value");
     QTest::addColumn<QString>("text");
@@ -97,7 +97,7 @@ void TestColourText::unnamedColours_data()
     QTest::newRow("next to no colour") << quint32(0x1FFFFFFE) << "$1FFFFFFE";
 }
 
-void TestColourText::unnamedColours()
+void ColourTextTest::unnamedColours()
 {
     QFETCH(quint32, value);
     QFETCH(QString, text);
@@ -105,7 +105,7 @@ void TestColourText::unnamedColours()
     QCOMPARE(StringToColor(text), value);
 }
 
-void TestColourText::readText_data()
+void ColourTextTest::readText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<quint32>("value");
@@ -122,14 +122,14 @@ void TestColourText::readText_data()
     QTest::newRow("decimal of a system colour") << "-2147483633" << quint32(Colours::clBtnFace);
 }
 
-void TestColourText::readText()
+void ColourTextTest::readText()
 {
     QFETCH(QString, text);
     QFETCH(quint32, value);
     QCOMPARE(StringToColor(text), value);
 }
 
-void TestColourText::notAColour_data()
+void ColourTextTest::notAColour_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("empty") << "";
@@ -143,7 +143,7 @@ void TestColourText::notAColour_data()
     QTest::newRow("signed hex") << "-$FF";
 }
 
-void TestColourText::notAColour()
+void ColourTextTest::notAColour()
 {
     QFETCH(QString, text);
     try {
@@ -154,5 +154,5 @@ void TestColourText::notAColour()
     }
 }
 
-QTEST_GUILESS_MAIN(TestColourText)
+QTEST_GUILESS_MAIN(ColourTextTest)
 #include "tst_colour_text.moc"

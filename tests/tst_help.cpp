@@ -129,7 +129,7 @@ Marks marks(const WindowsFixture &windows)
 }
 } // namespace
 
-class TestHelp : public QObject {
+class HelpTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -157,7 +157,7 @@ private slots:
     void realActivationPutsBothOnTop();
 };
 
-void TestHelp::windowDesign()
+void HelpTest::windowDesign()
 {
     WindowsFixture windows;
     TForm2 *help = windows.form2.get();
@@ -177,7 +177,7 @@ void TestHelp::windowDesign()
     QCOMPARE(help->SText_Site->text(), utf8(Credits::HomeHost));
 }
 
-void TestHelp::controlsInStackingOrder()
+void HelpTest::controlsInStackingOrder()
 {
     WindowsFixture windows;
     TForm2 *help = windows.form2.get();
@@ -212,7 +212,7 @@ void TestHelp::controlsInStackingOrder()
     QVERIFY(help->StaticText6->text().isEmpty());
 }
 
-void TestHelp::lookOfMemosAndTexts()
+void HelpTest::lookOfMemosAndTexts()
 {
     WindowsFixture windows;
     TForm2 *help = windows.form2.get();
@@ -241,7 +241,7 @@ void TestHelp::lookOfMemosAndTexts()
     }
 }
 
-void TestHelp::helpTextLineByLine_data()
+void HelpTest::helpTextLineByLine_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("expected");
@@ -251,7 +251,7 @@ void TestHelp::helpTextLineByLine_data()
     }
 }
 
-void TestHelp::helpTextLineByLine()
+void HelpTest::helpTextLineByLine()
 {
     QFETCH(int, number);
     QFETCH(QString, expected);
@@ -261,7 +261,7 @@ void TestHelp::helpTextLineByLine()
     QCOMPARE(text->findBlockByNumber(number - 1).text(), expected);
 }
 
-void TestHelp::helpTextStartsBelowHeader()
+void HelpTest::helpTextStartsBelowHeader()
 {
     WindowsFixture windows;
     QVERIFY(openHelp(windows));
@@ -283,7 +283,7 @@ void TestHelp::helpTextStartsBelowHeader()
     QVERIFY(lineBox(help->Memo1, 7).bottom() < help->height());
 }
 
-void TestHelp::helpTextReadOnlyButSelectable()
+void HelpTest::helpTextReadOnlyButSelectable()
 {
     WindowsFixture windows;
     QVERIFY(openHelp(windows));
@@ -300,7 +300,7 @@ void TestHelp::helpTextReadOnlyButSelectable()
     QVERIFY(memo->verticalScrollBar()->value() > memo->verticalScrollBar()->maximum() / 2);
 }
 
-void TestHelp::linksLieOverTheirNames()
+void HelpTest::linksLieOverTheirNames()
 {
     WindowsFixture windows;
     QVERIFY(openHelp(windows));
@@ -327,7 +327,7 @@ void TestHelp::linksLieOverTheirNames()
     QCOMPARE(help->Memo2->document()->blockCount(), 6);
 }
 
-void TestHelp::headerWordsStayVisible()
+void HelpTest::headerWordsStayVisible()
 {
     WindowsFixture windows;
     QVERIFY(openHelp(windows));
@@ -368,7 +368,7 @@ void TestHelp::headerWordsStayVisible()
     QVERIFY(help->Memo2->document()->findBlockByNumber(5).text().contains(utf8(Credits::Thanks)));
 }
 
-void TestHelp::creditsFollowTheirRules()
+void HelpTest::creditsFollowTheirRules()
 {
     const QString host = utf8(Credits::HomeHost);
     const QString mail = utf8(Credits::Mail);
@@ -389,7 +389,7 @@ void TestHelp::creditsFollowTheirRules()
     QVERIFY(project.size() > 2 && project.startsWith(u'"') && project.endsWith(u'"'));
 }
 
-void TestHelp::links_data()
+void HelpTest::links_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("caption");
@@ -409,7 +409,7 @@ void TestHelp::links_data()
                             << QByteArray(Credits::PersonSite);
 }
 
-void TestHelp::links()
+void HelpTest::links()
 {
     QFETCH(QString, link);
     QFETCH(QString, caption);
@@ -444,7 +444,7 @@ void TestHelp::links()
     QVERIFY(windows.form2->isVisible());
 }
 
-void TestHelp::linkPressReleasedElsewhereOpensNothing()
+void HelpTest::linkPressReleasedElsewhereOpensNothing()
 {
     WindowsFixture windows;
     QVERIFY(openHelp(windows));
@@ -456,7 +456,7 @@ void TestHelp::linkPressReleasedElsewhereOpensNothing()
     QVERIFY(windows.fake.shell.openedUrls.isEmpty());
 }
 
-void TestHelp::closePaths_data()
+void HelpTest::closePaths_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("help command") << u"command"_s;
@@ -466,7 +466,7 @@ void TestHelp::closePaths_data()
     QTest::newRow("close request of the desktop") << u"window"_s;
 }
 
-void TestHelp::closePaths()
+void HelpTest::closePaths()
 {
     QFETCH(QString, how);
     WindowsFixture windows;
@@ -519,7 +519,7 @@ void TestHelp::closePaths()
     QCOMPARE(help->Memo1->toPlainText(), text);
 }
 
-void TestHelp::centredOnFirstShowingOnly()
+void HelpTest::centredOnFirstShowingOnly()
 {
     WindowsFixture windows;
     QVERIFY(openHelp(windows));
@@ -539,7 +539,7 @@ void TestHelp::centredOnFirstShowingOnly()
     QCOMPARE(help->pos(), QPoint(10, 20));
 }
 
-void TestHelp::focusStaysInHelpText()
+void HelpTest::focusStaysInHelpText()
 {
     WindowsFixture windows;
     QVERIFY(openHelp(windows));
@@ -566,7 +566,7 @@ void TestHelp::focusStaysInHelpText()
     QCOMPARE(QApplication::focusWidget(), help->Memo1);
 }
 
-void TestHelp::keysDoNothing_data()
+void HelpTest::keysDoNothing_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -581,7 +581,7 @@ void TestHelp::keysDoNothing_data()
     }
 }
 
-void TestHelp::keysDoNothing()
+void HelpTest::keysDoNothing()
 {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
@@ -612,7 +612,7 @@ void TestHelp::keysDoNothing()
     QCOMPARE(help->Memo1->toPlainText(), text);
 }
 
-void TestHelp::activationPutsBothOnTop_data()
+void HelpTest::activationPutsBothOnTop_data()
 {
     QTest::addColumn<bool>("stayOnTop");
     QTest::addColumn<int>("eventType");
@@ -622,7 +622,7 @@ void TestHelp::activationPutsBothOnTop_data()
     QTest::newRow("option off, deactivation") << false << int(QEvent::WindowDeactivate);
 }
 
-void TestHelp::activationPutsBothOnTop()
+void HelpTest::activationPutsBothOnTop()
 {
     QFETCH(bool, stayOnTop);
     QFETCH(int, eventType);
@@ -650,7 +650,7 @@ void TestHelp::activationPutsBothOnTop()
     QVERIFY(main->isVisible());
 }
 
-void TestHelp::realActivationPutsBothOnTop()
+void HelpTest::realActivationPutsBothOnTop()
 {
     WindowsFixture windows;
     QVERIFY(windows.show());
@@ -666,5 +666,5 @@ void TestHelp::realActivationPutsBothOnTop()
     QCOMPARE(QApplication::activeWindow(), help);
 }
 
-QTEST_MAIN(TestHelp)
+QTEST_MAIN(HelpTest)
 #include "tst_help.moc"

@@ -1,6 +1,7 @@
 // What the clock leaves undone while nobody can see it: the folded-away controls neither blink
 // nor repaint, glyphs are drawn without waking other threads, and a huge stored font size
 // costs no more than the box can show.
+#include "app/program.h"
 #include "platform/desktop_services.h"
 #include "platform/edit_box.h"
 #include "platform/painted_items.h"
@@ -99,7 +100,7 @@ void IdleCostTest::newGlyphsStartNoThreads()
 void IdleCostTest::theDesktopBeeperStartsNoThreadBeforeItRings()
 {
     const int before = threadsOfThisProcess();
-    DesktopServices services;
+    DesktopServices services(App::Title, App::BeepSoundName);
     QCOMPARE(threadsOfThisProcess(), before);
 }
 
@@ -141,7 +142,7 @@ void IdleCostTest::theHelpWindowIsMadeWhenFirstOpened()
         int made = 0;
         form1.attachHelpWindowMaker([&] {
             ++made;
-            form2 = std::make_unique<TForm2>(&form1);
+            form2 = std::make_unique<TForm2>(fake.desktop, App::Title, form1.windowIcon());
             return form2.get();
         });
         form1.show();
@@ -154,7 +155,7 @@ void IdleCostTest::theHelpWindowIsMadeWhenFirstOpened()
         form1.Pan1_HelpClick();
         QCOMPARE(made, 1);
         QVERIFY(form2 && form2->isVisible());
-        QCOMPARE(form1.helpWindow(), form2.get());
+        QCOMPARE(helpWindows(), 1);
         QVERIFY(!WindowOrder::isTopMost(form2.get()));
         // Closed and opened again, it is the same window.
         form1.Pan1_HelpClick();

@@ -3,6 +3,7 @@
 #include "platform/app_error.h"
 #include "platform/ini_file.h"
 #include "platform/text_codec.h"
+#include "support/settings_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,6 @@
 #include <unistd.h>
 
 namespace {
-const QString Section = QStringLiteral("Option");
-const QString DefaultMessage = QStringLiteral("Время истекло !");
 
 QByteArray windows1251(const QString &text)
 {
@@ -51,7 +50,7 @@ struct stat statOf(const QString &path)
 }
 } // namespace
 
-class TestIniFile : public QObject {
+class IniFileTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -100,20 +99,20 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
 };
 
-void TestIniFile::init()
+void IniFileTest::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
 }
 
-void TestIniFile::put(const QByteArray &bytes) const
+void IniFileTest::put(const QByteArray &bytes) const
 {
     QFile file(path());
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QByteArray TestIniFile::bytes() const
+QByteArray IniFileTest::bytes() const
 {
     QFile file(path());
     if (!file.open(QIODevice::ReadOnly))
@@ -121,12 +120,12 @@ QByteArray TestIniFile::bytes() const
     return file.readAll();
 }
 
-QStringList TestIniFile::folderEntries() const
+QStringList IniFileTest::folderEntries() const
 {
     return QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-void TestIniFile::readString_data()
+void IniFileTest::readString_data()
 {
     QTest::addColumn<QByteArray>("file"); // null: no file at all
     QTest::addColumn<QString>("key");
@@ -177,7 +176,7 @@ void TestIniFile::readString_data()
         << "OpenFile" << "C:\\";
 }
 
-void TestIniFile::readString()
+void IniFileTest::readString()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, key);
@@ -188,7 +187,7 @@ void TestIniFile::readString()
     QCOMPARE(ini.ReadString(Section, key, QStringLiteral("<default>")), expected);
 }
 
-void TestIniFile::readInteger_data()
+void IniFileTest::readInteger_data()
 {
     QTest::addColumn<QByteArray>("value"); // null: no key
     QTest::addColumn<int>("expected");
@@ -209,7 +208,7 @@ void TestIniFile::readInteger_data()
     QTest::newRow("smallest") << QByteArray("-2147483648") << int(-2147483648LL);
 }
 
-void TestIniFile::readInteger()
+void IniFileTest::readInteger()
 {
     QFETCH(QByteArray, value);
     QFETCH(int, expected);
@@ -217,7 +216,7 @@ void TestIniFile::readInteger()
     QCOMPARE(IniFile(path()).ReadInteger(Section, QStringLiteral("Long"), 6), expected);
 }
 
-void TestIniFile::readBool_data()
+void IniFileTest::readBool_data()
 {
     QTest::addColumn<QByteArray>("value"); // null: no key
     QTest::addColumn<bool>("defaultValue");
@@ -235,7 +234,7 @@ void TestIniFile::readBool_data()
     QTest::newRow("empty") << QByteArray("") << true << true;
 }
 
-void TestIniFile::readBool()
+void IniFileTest::readBool()
 {
     QFETCH(QByteArray, value);
     QFETCH(bool, defaultValue);
@@ -244,7 +243,7 @@ void TestIniFile::readBool()
     QCOMPARE(IniFile(path()).ReadBool(Section, QStringLiteral("CBox_V"), defaultValue), expected);
 }
 
-void TestIniFile::readLongValueIsCut()
+void IniFileTest::readLongValueIsCut()
 {
     QByteArray value;
     for (int i = 0; i < 3000; ++i)
@@ -258,7 +257,7 @@ void TestIniFile::readLongValueIsCut()
     QCOMPARE(ini.ReadInteger(Section, QStringLiteral("Long"), 0), 3);
 }
 
-void TestIniFile::writeString_data()
+void IniFileTest::writeString_data()
 {
     QTest::addColumn<QByteArray>("before"); // null: no file
     QTest::addColumn<QString>("key");
@@ -395,7 +394,7 @@ void TestIniFile::writeString_data()
         << QByteArray("\xFE\xFF" + utf16(QStringLiteral("[Option]\nLong=3\nMessage=") + DefaultMessage + "\n", true));
 }
 
-void TestIniFile::writeString()
+void IniFileTest::writeString()
 {
     QFETCH(QByteArray, before);
     QFETCH(QString, key);
@@ -411,7 +410,7 @@ void TestIniFile::writeString()
     QCOMPARE(folderEntries(), QStringList{QStringLiteral("Tavrix2_0.ini")});
 }
 
-void TestIniFile::writeIntegerAndBool()
+void IniFileTest::writeIntegerAndBool()
 {
     IniFile ini(path());
     ini.WriteInteger(Section, QStringLiteral("Long"), -3);
@@ -421,7 +420,7 @@ void TestIniFile::writeIntegerAndBool()
     QCOMPARE(bytes(), QByteArray("[Option]\nLong=-3\nFontTime_size=200\nCBox_V=1\nCBox_Top=0\n"));
 }
 
-void TestIniFile::newFileHoldsKeysInWritingOrder()
+void IniFileTest::newFileHoldsKeysInWritingOrder()
 {
     IniFile ini(path());
     ini.beginUpdate();
@@ -432,7 +431,7 @@ void TestIniFile::newFileHoldsKeysInWritingOrder()
     QCOMPARE(bytes(), QByteArray("[Option]\nMessage=w\nOpenFile=v\nFontTime_name=v\nLong=v\nCBox_Save=v\n"));
 }
 
-void TestIniFile::defaultMessageRoundTrips_data()
+void IniFileTest::defaultMessageRoundTrips_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("message");
@@ -441,7 +440,7 @@ void TestIniFile::defaultMessageRoundTrips_data()
         << QByteArray("[Option]\nMessage=" + windows1251(QStringLiteral("Подъём")) + "\n") << windows1251(DefaultMessage);
 }
 
-void TestIniFile::defaultMessageRoundTrips()
+void IniFileTest::defaultMessageRoundTrips()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, message);
@@ -451,7 +450,7 @@ void TestIniFile::defaultMessageRoundTrips()
     QCOMPARE(IniFile(path()).ReadString(Section, QStringLiteral("Message"), {}), DefaultMessage);
 }
 
-void TestIniFile::updateReachesFileOnlyAtEnd()
+void IniFileTest::updateReachesFileOnlyAtEnd()
 {
     const QByteArray before("[Option]\nLong=3\n");
     put(before);
@@ -467,7 +466,7 @@ void TestIniFile::updateReachesFileOnlyAtEnd()
     QCOMPARE(bytes(), QByteArray("[Option]\nLong=4\nCBox_V=1\n"));
 }
 
-void TestIniFile::failedWriteKeepsOldFile_data()
+void IniFileTest::failedWriteKeepsOldFile_data()
 {
     QTest::addColumn<int>("mode");
     QTest::newRow("read-only") << 0444;
@@ -475,7 +474,7 @@ void TestIniFile::failedWriteKeepsOldFile_data()
     QTest::newRow("no permission at all") << 0;
 }
 
-void TestIniFile::failedWriteKeepsOldFile()
+void IniFileTest::failedWriteKeepsOldFile()
 {
     QFETCH(int, mode);
     const QByteArray before("[Option]\r\nLong=3\r\n");
@@ -493,7 +492,7 @@ void TestIniFile::failedWriteKeepsOldFile()
     QCOMPARE(folderEntries(), QStringList{QStringLiteral("Tavrix2_0.ini")});
 }
 
-void TestIniFile::failedUpdateWritesNothing()
+void IniFileTest::failedUpdateWritesNothing()
 {
     const QByteArray before("[Option]\nLong=3\n");
     put(before);
@@ -512,7 +511,7 @@ void TestIniFile::failedUpdateWritesNothing()
     }
 }
 
-void TestIniFile::missingFolderFails()
+void IniFileTest::missingFolderFails()
 {
     const QString inside = m_folder->filePath(QStringLiteral("nowhere/Tavrix2_0.ini"));
     IniFile ini(inside);
@@ -521,7 +520,7 @@ void TestIniFile::missingFolderFails()
     QVERIFY(folderEntries().isEmpty());
 }
 
-void TestIniFile::pathThatIsAFolder()
+void IniFileTest::pathThatIsAFolder()
 {
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("Tavrix2_0.ini")));
     IniFile ini(path());
@@ -530,7 +529,7 @@ void TestIniFile::pathThatIsAFolder()
     QVERIFY(QFileInfo(path()).isDir());
 }
 
-void TestIniFile::permissionsKept()
+void IniFileTest::permissionsKept()
 {
     put("[Option]\nLong=3\n");
     QCOMPARE(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
@@ -548,7 +547,7 @@ void TestIniFile::permissionsKept()
     QCOMPARE(int(info.st_mode & 07777), 0644);
 }
 
-void TestIniFile::symlinkStaysLink()
+void IniFileTest::symlinkStaysLink()
 {
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("real")));
     const QString target = m_folder->filePath(QStringLiteral("real/settings.ini"));
@@ -573,7 +572,7 @@ void TestIniFile::symlinkStaysLink()
     QCOMPARE(folderEntries().size(), 2);
 }
 
-void TestIniFile::danglingSymlinkCreatesTarget()
+void IniFileTest::danglingSymlinkCreatesTarget()
 {
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("real")));
     QCOMPARE(::symlink("real/new.ini", QFile::encodeName(path()).constData()), 0);
@@ -584,7 +583,7 @@ void TestIniFile::danglingSymlinkCreatesTarget()
     QCOMPARE(bytes(), QByteArray("[Option]\nLong=9\n"));
 }
 
-void TestIniFile::deleteFile()
+void IniFileTest::deleteFile()
 {
     put("[Option]\nLong=3\n");
     QVERIFY(IniFile::deleteFile(path()));
@@ -593,7 +592,7 @@ void TestIniFile::deleteFile()
     QCOMPARE(IniFile(path()).ReadInteger(Section, QStringLiteral("Long"), 6), 6);
 }
 
-void TestIniFile::readOnlyFileIsNotDeleted()
+void IniFileTest::readOnlyFileIsNotDeleted()
 {
     // Read-only for every user, root included, as on the classic desktop.
     put("[Option]\nLong=3\n");
@@ -614,7 +613,7 @@ void TestIniFile::readOnlyFileIsNotDeleted()
 
 // Files as other editors and systems leave them. Each row: the bytes, a key and what it reads;
 // every row also holds the round trip: writing back every value read changes no byte.
-void TestIniFile::foreignFile_data()
+void IniFileTest::foreignFile_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("key");
@@ -656,7 +655,7 @@ void TestIniFile::foreignFile_data()
         << QByteArray(" [\tOption ] \rLong=5\r") << "Long" << "5";
 }
 
-void TestIniFile::foreignFile()
+void IniFileTest::foreignFile()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, key);
@@ -685,7 +684,7 @@ void TestIniFile::foreignFile()
             QCOMPARE(again.ReadString(Section, ProgramKeys[i], QStringLiteral("<missing>")), values[i]);
 }
 
-void TestIniFile::inPlaceKeepsHardLinks()
+void IniFileTest::inPlaceKeepsHardLinks()
 {
     put("[Option]\nMessage=a fairly long first message\nLong=3\n");
     const QString other = m_folder->filePath(QStringLiteral("shared.ini"));
@@ -708,7 +707,7 @@ void TestIniFile::inPlaceKeepsHardLinks()
     QCOMPARE(found, (QStringList{QStringLiteral("Tavrix2_0.ini"), QStringLiteral("shared.ini")}));
 }
 
-void TestIniFile::inPlaceKeepsOtherOwner()
+void IniFileTest::inPlaceKeepsOtherOwner()
 {
     if (::geteuid() != 0)
         QSKIP("only root can give a file to another user");
@@ -722,7 +721,7 @@ void TestIniFile::inPlaceKeepsOtherOwner()
     QCOMPARE(statOf(path()).st_ino, inode);
 }
 
-void TestIniFile::inPlaceInUnwritableFolder()
+void IniFileTest::inPlaceInUnwritableFolder()
 {
     // The file is the user's own and writable; only the folder is not.
     put("[Option]\nLong=3\n");
@@ -760,7 +759,7 @@ void TestIniFile::inPlaceInUnwritableFolder()
     QCOMPARE(folderEntries(), QStringList{QStringLiteral("Tavrix2_0.ini")});
 }
 
-void TestIniFile::debrisOfGoneWritersRemoved()
+void IniFileTest::debrisOfGoneWritersRemoved()
 {
     QProcess running;
     running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
@@ -810,5 +809,5 @@ void TestIniFile::debrisOfGoneWritersRemoved()
                                  QStringLiteral("Tavrix2_0.ini")}));
 }
 
-QTEST_GUILESS_MAIN(TestIniFile)
+QTEST_GUILESS_MAIN(IniFileTest)
 #include "tst_ini_file.moc"

@@ -151,7 +151,7 @@ void RealDesktopTest::boxesShowTextAsText()
     QFETCH(QString, text);
     QWidget owner;
     owner.show();
-    QtMessageBoxes messages;
+    QtMessageBoxes messages(App::Title);
     Qt::TextFormat boxFormat = Qt::AutoText;
     Qt::TextFormat labelFormat = Qt::AutoText;
     QString shown;
@@ -203,7 +203,7 @@ void RealDesktopTest::longWordIsWrappedWithinTheScreen()
     QCOMPARE(word.size(), 128);
     QWidget owner;
     owner.show();
-    QtMessageBoxes messages;
+    QtMessageBoxes messages(App::Title);
     QRect boxFrame, screenArea, labelArea;
     QString shown;
     int needed = 0, lineSpacing = 0;
@@ -240,7 +240,7 @@ void RealDesktopTest::boxOfAHiddenOwnerIsCentredOnTheScreen()
     // The main window while the settings load at start-up: created, not yet shown.
     QWidget owner;
     owner.resize(580, 193);
-    QtMessageBoxes messages;
+    QtMessageBoxes messages(App::Title);
     QPoint centre, screenCentre;
     whenBoxOpens([&](QMessageBox *box) {
         centre = box->frameGeometry().center();
@@ -258,7 +258,7 @@ void RealDesktopTest::boxOfAShownOwnerStaysOnIt()
     owner.setGeometry(20, 30, 580, 193);
     owner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&owner));
-    QtMessageBoxes messages;
+    QtMessageBoxes messages(App::Title);
     QPoint centre;
     whenBoxOpens([&](QMessageBox *box) { centre = box->geometry().center(); });
     messages.plain(&owner, QStringLiteral("Выбери действие по истечении времени."));
@@ -362,7 +362,7 @@ void RealDesktopTest::qtTextsFollowTheLocale()
 
     QWidget owner;
     owner.show();
-    QtMessageBoxes messages;
+    QtMessageBoxes messages(App::Title);
     QStringList buttons;
     QString text;
     whenBoxOpens([&](QMessageBox *box) {
@@ -417,7 +417,7 @@ void RealDesktopTest::bellAsksTheSoundSystemOnce()
     else
         qputenv("CANBERRA_DEVICE", device);
     {
-        DesktopBeeper beeper;
+        DesktopBeeper beeper(App::BeepSoundName);
         for (int i = 0; i < 5; ++i)
             beeper.beep();
         // Every beep sounds, each as the X bell, and the sound system was asked only once.

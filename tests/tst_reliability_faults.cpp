@@ -6,6 +6,7 @@
 #include "platform/ini_file.h"
 #include "platform/painted_items.h"
 #include "platform/text_codec.h"
+#include "support/settings_file.h"
 #include "support/windows_fixture.h"
 
 #include <QCheckBox>
@@ -22,19 +23,12 @@
 #include <unistd.h>
 
 namespace {
-const QString Section = QStringLiteral("Option");
 const QStringList AllKeys{
     "Message", "OpenFile", "FontTime_name", "FontTime_size", "FontTime_col", "FontTime_fsBold",
     "FontTime_fsItalic", "FontTime_fsUnderline", "FontTime_fsStrikeout", "col_VT", "FontDate_name",
     "FontDate_size", "FontDate_col", "FontDate_fsBold", "FontDate_fsItalic", "FontDate_fsUnderline",
     "FontDate_fsStrikeout", "col_VD", "CBox_Font", "col_Shade", "col_Fon", "col_Label", "Long",
     "CBox_Fon", "CBox_V", "CBox_Top", "CBox_Save"};
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The keys by which the two looks of the save loop differ, as a read gives them back.
 QStringList lookOf(const IniFile &file)
@@ -72,7 +66,7 @@ void changeLook(TForm1 &form)
 const QByteArray OldFile = "[Option]\nMessage=Старое сообщение\nLong=2\nCBox_Save=1\n";
 } // namespace
 
-class TestReliabilityFaults : public QObject {
+class ReliabilityFaultsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -86,7 +80,7 @@ private slots:
     void fileOfOtherEditorsSavedUnchanged();
 };
 
-void TestReliabilityFaults::killedWhileSaving()
+void ReliabilityFaultsTest::killedWhileSaving()
 {
 #if defined(__SANITIZE_ADDRESS__)
     // Each kill starts the save loop afresh, which the sanitizer makes three times slower;
@@ -144,7 +138,7 @@ void TestReliabilityFaults::killedWhileSaving()
           "the file, 0 settings lost", Kills, killedAfterMs, strays);
 }
 
-void TestReliabilityFaults::fullDisk_data()
+void ReliabilityFaultsTest::fullDisk_data()
 {
     QTest::addColumn<bool>("tmpfs");
     QTest::addColumn<bool>("linked"); // a second hard link: the file is written in place
@@ -154,7 +148,7 @@ void TestReliabilityFaults::fullDisk_data()
     QTest::newRow("file size limit, hard-linked file") << false << true;
 }
 
-void TestReliabilityFaults::fullDisk()
+void ReliabilityFaultsTest::fullDisk()
 {
     QFETCH(bool, tmpfs);
     QFETCH(bool, linked);
@@ -245,7 +239,7 @@ void TestReliabilityFaults::fullDisk()
     QCOMPARE(file.ReadString(Section, QStringLiteral("CBox_V"), {}), QStringLiteral("1"));
 }
 
-void TestReliabilityFaults::currentFolderDeleted()
+void ReliabilityFaultsTest::currentFolderDeleted()
 {
     WindowsFixture w(QTime(14, 0), OldFile);
     QVERIFY(w.show());
@@ -277,7 +271,7 @@ void TestReliabilityFaults::currentFolderDeleted()
     QCOMPARE(w.fake.messages.texts(QStringLiteral("error")).size(), 1);
 }
 
-void TestReliabilityFaults::settingsFileIsAFolder()
+void ReliabilityFaultsTest::settingsFileIsAFolder()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Tavrix2_0.ini"));
@@ -320,7 +314,7 @@ void TestReliabilityFaults::settingsFileIsAFolder()
     QCOMPARE(ends, 1);
 }
 
-void TestReliabilityFaults::readOnlyFileSurvivesReset()
+void ReliabilityFaultsTest::readOnlyFileSurvivesReset()
 {
     const QByteArray stored = "[Option]\r\nMessage=Только чтение\r\nLong=3\r\nCBox_Save=1\r\n";
     WindowsFixture w(QTime(14, 0), stored);
@@ -342,7 +336,7 @@ void TestReliabilityFaults::readOnlyFileSurvivesReset()
 
 // A file the program wrote, passed through other editors, is loaded and saved again with
 // nothing changed: not one byte moves.
-void TestReliabilityFaults::fileOfOtherEditorsSavedUnchanged_data()
+void ReliabilityFaultsTest::fileOfOtherEditorsSavedUnchanged_data()
 {
     QTest::addColumn<QString>("lineEnd");
     QTest::addColumn<QString>("encoding");
@@ -352,7 +346,7 @@ void TestReliabilityFaults::fileOfOtherEditorsSavedUnchanged_data()
     QTest::newRow("LF, UTF-8 with one Windows-1251 line") << "\n" << "mixed";
 }
 
-void TestReliabilityFaults::fileOfOtherEditorsSavedUnchanged()
+void ReliabilityFaultsTest::fileOfOtherEditorsSavedUnchanged()
 {
     QFETCH(QString, lineEnd);
     QFETCH(QString, encoding);
@@ -390,5 +384,5 @@ void TestReliabilityFaults::fileOfOtherEditorsSavedUnchanged()
     QCOMPARE(readAll(w.settingsPath()), file);
 }
 
-QTEST_MAIN(TestReliabilityFaults)
+QTEST_MAIN(ReliabilityFaultsTest)
 #include "tst_reliability_faults.moc"

@@ -6,6 +6,7 @@
 #include "platform/ini_file.h"
 #include "platform/integer_rule.h"
 #include "platform/painted_items.h"
+#include "support/settings_file.h"
 #include "support/windows_fixture.h"
 
 #include <QCheckBox>
@@ -20,14 +21,6 @@
 #include <sys/stat.h>
 
 namespace {
-const QString Section = QStringLiteral("Option");
-const QString DefaultMessage = QStringLiteral("Время истекло !");
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 EditBox *box(TForm1 &form, const QString &name)
 {
@@ -84,7 +77,7 @@ std::unique_ptr<WindowsFixture> startOn(const QByteArray &file, const char *what
 }
 } // namespace
 
-class TestReliabilityHostile : public QObject {
+class ReliabilityHostileTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -98,7 +91,7 @@ private slots:
     void fileChangedAfterReadIsReadAgain();
 };
 
-void TestReliabilityHostile::pasteIntoEditBox_data()
+void ReliabilityHostileTest::pasteIntoEditBox_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("pasted");
@@ -116,7 +109,7 @@ void TestReliabilityHostile::pasteIntoEditBox_data()
             QTest::addRow("%s, %s", name, what) << QString::fromLatin1(name) << text;
 }
 
-void TestReliabilityHostile::pasteIntoEditBox()
+void ReliabilityHostileTest::pasteIntoEditBox()
 {
     QFETCH(QString, name);
     QFETCH(QString, pasted);
@@ -168,7 +161,7 @@ void TestReliabilityHostile::pasteIntoEditBox()
         QCOMPARE(next->form1->Edit3_Message->text(), messageBefore);
 }
 
-void TestReliabilityHostile::binaryGarbage()
+void ReliabilityHostileTest::binaryGarbage()
 {
     QRandomGenerator random(20261213);
     QByteArray garbage(1 << 20, Qt::Uninitialized);
@@ -189,7 +182,7 @@ void TestReliabilityHostile::binaryGarbage()
     QCOMPARE(IniFile(w->settingsPath()).ReadString(Section, QStringLiteral("Long"), {}), QStringLiteral("2"));
 }
 
-void TestReliabilityHostile::hugeValue()
+void ReliabilityHostileTest::hugeValue()
 {
     QByteArray file = "[Option]\nMessage=";
     file += QByteArray(50 * 1024 * 1024, 'A');
@@ -203,7 +196,7 @@ void TestReliabilityHostile::hugeValue()
     QVERIFY(w->form1->CBox_V->isChecked());
 }
 
-void TestReliabilityHostile::hundredThousandKeys()
+void ReliabilityHostileTest::hundredThousandKeys()
 {
     QByteArray file = "[Option]\n";
     for (int i = 0; i < 100000; ++i)
@@ -227,7 +220,7 @@ void TestReliabilityHostile::hundredThousandKeys()
     QVERIFY(lines.contains(QStringLiteral("Long=3")));
 }
 
-void TestReliabilityHostile::carriageReturnsOnly()
+void ReliabilityHostileTest::carriageReturnsOnly()
 {
     // Old Mac editors end each line with a carriage return alone: every key is found, and a
     // save keeps those line ends, its new lines included.
@@ -252,7 +245,7 @@ void TestReliabilityHostile::carriageReturnsOnly()
     QCOMPARE(next->form1->Edit3_Message->text(), QStringLiteral("Привет"));
 }
 
-void TestReliabilityHostile::lineBreakInValueStaysOnItsLine()
+void ReliabilityHostileTest::lineBreakInValueStaysOnItsLine()
 {
     // Written straight into the engine, as the font dialog or a paste could hand it a text.
     QTemporaryDir folder;
@@ -264,7 +257,7 @@ void TestReliabilityHostile::lineBreakInValueStaysOnItsLine()
     QCOMPARE(file.ReadString(Section, QStringLiteral("Long"), {}), QStringLiteral("4"));
 }
 
-void TestReliabilityHostile::fileChangedAfterReadIsReadAgain()
+void ReliabilityHostileTest::fileChangedAfterReadIsReadAgain()
 {
     // A file last changed long ago is parsed once for many reads; a change in place that
     // keeps its size, or only its times, still reaches the next read.
@@ -293,5 +286,5 @@ void TestReliabilityHostile::fileChangedAfterReadIsReadAgain()
     QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 3);
 }
 
-QTEST_MAIN(TestReliabilityHostile)
+QTEST_MAIN(ReliabilityHostileTest)
 #include "tst_reliability_hostile.moc"

@@ -5,6 +5,7 @@
 #include "platform/painted_items.h"
 #include "platform/text_codec.h"
 #include "platform/window_order.h"
+#include "support/settings_file.h"
 #include "support/windows_fixture.h"
 
 #include <QAction>
@@ -16,7 +17,6 @@
 #include <sys/stat.h>
 
 namespace {
-const QString DefaultMessage = QStringLiteral("Время истекло !");
 using Keys = QList<std::pair<QString, QString>>;
 
 QByteArray lines(const QStringList &text, const char *end = "\n")
@@ -105,14 +105,6 @@ QByteArray ancestorFile()
     return *TextCodec::toWindows1251(AncestorLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 // The lines of the settings file the fixture's window reads and writes.
 QStringList fileLines(const WindowsFixture &w)
 {
@@ -140,7 +132,7 @@ QPoint at(const PaintedLabel *label)
 }
 } // namespace
 
-class TestSettings : public QObject {
+class SettingsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -171,7 +163,7 @@ private slots:
     void readOnlyFileKeepsWindowOpen();
 };
 
-void TestSettings::firstStartWithoutFile()
+void SettingsTest::firstStartWithoutFile()
 {
     WindowsFixture w;
     QVERIFY(w.fake.messages.shown.isEmpty());
@@ -199,7 +191,7 @@ void TestSettings::firstStartWithoutFile()
     QVERIFY(!QFileInfo::exists(w.settingsPath()));
 }
 
-void TestSettings::saveFromDefaultsWritesAllKeysInOrder()
+void SettingsTest::saveFromDefaultsWritesAllKeysInOrder()
 {
     WindowsFixture w;
     QVERIFY(w.show());
@@ -210,7 +202,7 @@ void TestSettings::saveFromDefaultsWritesAllKeysInOrder()
     QVERIFY(w.fake.messages.shown.isEmpty());
 }
 
-void TestSettings::uncheckedSaveLeavesFileAlone()
+void SettingsTest::uncheckedSaveLeavesFileAlone()
 {
     const QByteArray file = settingsFile({{"Long", "3"}, {"CBox_Save", "1"}});
     WindowsFixture w(QTime(14, 0), file);
@@ -223,7 +215,7 @@ void TestSettings::uncheckedSaveLeavesFileAlone()
     QCOMPARE(readAll(w.settingsPath()), file);
 }
 
-void TestSettings::ancestorFileLoadsAndSavesUnchanged()
+void SettingsTest::ancestorFileLoadsAndSavesUnchanged()
 {
     WindowsFixture w(QTime(14, 0), ancestorFile());
     TForm1 &f = *w.form1;
@@ -238,7 +230,6 @@ void TestSettings::ancestorFileLoadsAndSavesUnchanged()
     QCOMPARE(time.size, 8);
     QCOMPARE(time.colour, Colours::clBlue);
     QVERIFY(!time.bold && time.italic && time.underline && time.strikeOut);
-    QCOMPARE(time.charset, int(FontSpec::RussianCharset));
     // The stack takes the panel's font at the stored size; each layer keeps its colour role.
     time.size = 40;
     QCOMPARE(f.Lab1_Time_Number->font(), time);
@@ -282,14 +273,14 @@ void TestSettings::ancestorFileLoadsAndSavesUnchanged()
     QCOMPARE(readAll(w.settingsPath()), ancestorFile());
 }
 
-void TestSettings::colourSpellings_data()
+void SettingsTest::colourSpellings_data()
 {
     QTest::addColumn<QString>("text");
     for (const char *text : {"clred", "CLRED", "255", "$000000FF", "0xFF", " 255"})
         QTest::newRow(text) << QString::fromLatin1(text);
 }
 
-void TestSettings::colourSpellings()
+void SettingsTest::colourSpellings()
 {
     QFETCH(QString, text);
     WindowsFixture w(QTime(14, 0), settingsFile({{"col_Shade", text}, {"CBox_Save", "1"}}));
@@ -301,7 +292,7 @@ void TestSettings::colourSpellings()
     QCOMPARE(fileValue(w, QStringLiteral("col_Shade")), QStringLiteral("clRed"));
 }
 
-void TestSettings::unnamedColour()
+void SettingsTest::unnamedColour()
 {
     WindowsFixture w(QTime(14, 0), settingsFile({{"col_Fon", "$00c08040"}, {"col_Label", "12648576"}}));
     // "Windows" stays checked, yet the window takes the stored background.
@@ -313,7 +304,7 @@ void TestSettings::unnamedColour()
     QCOMPARE(fileValue(w, QStringLiteral("col_Label")), QStringLiteral("$00C10080"));
 }
 
-void TestSettings::badColourKeepsItsDefault_data()
+void SettingsTest::badColourKeepsItsDefault_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("error");
@@ -321,7 +312,7 @@ void TestSettings::badColourKeepsItsDefault_data()
     QTest::newRow("empty") << "" << "FontTime_col: '' is not a valid integer value.";
 }
 
-void TestSettings::badColourKeepsItsDefault()
+void SettingsTest::badColourKeepsItsDefault()
 {
     QFETCH(QString, text);
     QFETCH(QString, error);
@@ -360,7 +351,7 @@ void TestSettings::badColourKeepsItsDefault()
     QCOMPARE(fileValue(w, QStringLiteral("CBox_Save")), QStringLiteral("1"));
 }
 
-void TestSettings::everyBadColourNamedInOneBox()
+void SettingsTest::everyBadColourNamedInOneBox()
 {
     WindowsFixture w(QTime(14, 0), settingsFile({{"col_VT", "nope"},
                                                  {"col_Fon", "zz"},
@@ -374,7 +365,7 @@ void TestSettings::everyBadColourNamedInOneBox()
     QCOMPARE(f.Pan2_col_Label->colour(), std::optional(Colours::clLime));
 }
 
-void TestSettings::shadowDistance_data()
+void SettingsTest::shadowDistance_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
@@ -387,7 +378,7 @@ void TestSettings::shadowDistance_data()
     QTest::newRow("0") << "0" << "0" << QPoint(11, 11) << QPoint(13, 107);
 }
 
-void TestSettings::shadowDistance()
+void SettingsTest::shadowDistance()
 {
     QFETCH(QString, stored);
     QFETCH(QString, shown);
@@ -401,7 +392,7 @@ void TestSettings::shadowDistance()
     QCOMPARE(fileValue(w, QStringLiteral("Long")), shown);
 }
 
-void TestSettings::volumeSwitch_data()
+void SettingsTest::volumeSwitch_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("volumeOff");
@@ -411,7 +402,7 @@ void TestSettings::volumeSwitch_data()
     QTest::newRow("word") << "yes" << false;
 }
 
-void TestSettings::volumeSwitch()
+void SettingsTest::volumeSwitch()
 {
     QFETCH(QString, stored);
     QFETCH(bool, volumeOff);
@@ -426,7 +417,7 @@ void TestSettings::volumeSwitch()
     QCOMPARE(fileValue(w, QStringLiteral("CBox_V")), volumeOff ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void TestSettings::fontLimits()
+void SettingsTest::fontLimits()
 {
     const QString longName = QStringLiteral("A Very Long Font Family Name That Goes On");
     QCOMPARE(longName.size(), 41);
@@ -454,7 +445,7 @@ void TestSettings::fontLimits()
     QCOMPARE(fileValue(w, QStringLiteral("FontDate_size")), QStringLiteral("-5"));
 }
 
-void TestSettings::systemBackground_data()
+void SettingsTest::systemBackground_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("systemBackground");
@@ -462,7 +453,7 @@ void TestSettings::systemBackground_data()
     QTest::newRow("Windows off") << "0" << false;
 }
 
-void TestSettings::systemBackground()
+void SettingsTest::systemBackground()
 {
     QFETCH(QString, stored);
     QFETCH(bool, systemBackground);
@@ -483,7 +474,7 @@ void TestSettings::systemBackground()
     QCOMPARE(fileValue(w, QStringLiteral("CBox_Fon")), stored);
 }
 
-void TestSettings::dateLinkOff()
+void SettingsTest::dateLinkOff()
 {
     WindowsFixture w(QTime(14, 0), settingsFile({{"FontTime_name", "Arial"},
                                                  {"FontDate_name", "Courier New"},
@@ -506,7 +497,7 @@ void TestSettings::dateLinkOff()
     QCOMPARE(fileValue(w, QStringLiteral("FontDate_name")), QStringLiteral("Courier New"));
 }
 
-void TestSettings::otherLetterCase()
+void SettingsTest::otherLetterCase()
 {
     const QByteArray file = lines({QStringLiteral("[OPTION]"), QStringLiteral("long=3"),
                                    QStringLiteral("MESSAGE=  Подъём  "), QStringLiteral("cbox_save=1")});
@@ -525,14 +516,14 @@ void TestSettings::otherLetterCase()
     QVERIFY(saved.contains(QStringLiteral("FontTime_name=Times New Roman")));
 }
 
-void TestSettings::longMessageIsCut()
+void SettingsTest::longMessageIsCut()
 {
     const QString message = QString(3000, QChar(u'ж'));
     WindowsFixture w(QTime(14, 0), settingsFile({{"Message", message}}));
     QCOMPARE(w.form1->Edit3_Message->text(), message.left(2047));
 }
 
-void TestSettings::showTimeRead_data()
+void SettingsTest::showTimeRead_data()
 {
     QTest::addColumn<QString>("stored"); // null: no key
     QTest::addColumn<bool>("onTop");
@@ -542,7 +533,7 @@ void TestSettings::showTimeRead_data()
     QTest::newRow("word") << "off" << true;
 }
 
-void TestSettings::showTimeRead()
+void SettingsTest::showTimeRead()
 {
     QFETCH(QString, stored);
     QFETCH(bool, onTop);
@@ -554,7 +545,7 @@ void TestSettings::showTimeRead()
     QCOMPARE(WindowOrder::isTopMost(w.form1.get()), onTop);
 }
 
-void TestSettings::showTimeReadNeverChecks()
+void SettingsTest::showTimeReadNeverChecks()
 {
     WindowsFixture w(QTime(14, 0), settingsFile({{"CBox_Top", "1"}}));
     w.form1->CBox_Top->setChecked(false);
@@ -562,7 +553,7 @@ void TestSettings::showTimeReadNeverChecks()
     QVERIFY(!w.form1->CBox_Top->isChecked());
 }
 
-void TestSettings::reset()
+void SettingsTest::reset()
 {
     WindowsFixture w(QTime(14, 0), settingsFile({{"Message", "Hi"},
                                                  {"OpenFile", "/tmp"},
@@ -619,7 +610,7 @@ void TestSettings::reset()
     QVERIFY(!QFileInfo::exists(w.settingsPath()));
 }
 
-void TestSettings::readOnlyFileKeepsWindowOpen()
+void SettingsTest::readOnlyFileKeepsWindowOpen()
 {
     const QByteArray file = settingsFile({{"Long", "3"}, {"CBox_Save", "1"}});
     WindowsFixture w(QTime(14, 0), file);
@@ -645,5 +636,5 @@ void TestSettings::readOnlyFileKeepsWindowOpen()
     ::chmod(name.constData(), 0644);
 }
 
-QTEST_MAIN(TestSettings)
+QTEST_MAIN(SettingsTest)
 #include "tst_settings.moc"

@@ -35,14 +35,14 @@ size_t liveHeapBytes()
 }
 } // namespace
 
-class TestSimulatedDay : public QObject {
+class SimulatedDayTest : public QObject {
     Q_OBJECT
 
 private slots:
     void oneDay();
 };
 
-void TestSimulatedDay::oneDay()
+void SimulatedDayTest::oneDay()
 {
     WindowsFixture w(QTime(0, 0, 0));
     QVERIFY(w.show());
@@ -147,5 +147,5 @@ void TestSimulatedDay::oneDay()
     }
 }
 
-QTEST_MAIN(TestSimulatedDay)
+QTEST_MAIN(SimulatedDayTest)
 #include "tst_simulated_day.moc"

@@ -2,6 +2,7 @@
 // armed (hidden running) and how hidden running ends.
 #include "platform/bevel_panel.h"
 #include "platform/edit_box.h"
+#include "support/alarm_steps.h"
 #include "support/windows_fixture.h"
 
 #include <QCheckBox>
@@ -9,7 +10,6 @@
 #include <QTimer>
 
 namespace {
-const QString Idle = QStringLiteral("Запуск");
 const QString Question = QStringLiteral("Отключить Звонок?");
 
 void arm(TForm1 *form, const QString &hour, const QString &minute)
@@ -17,14 +17,6 @@ void arm(TForm1 *form, const QString &hour, const QString &minute)
     form->Edit3_Hour->setText(hour);
     form->Edit3_Minut->setText(minute);
     form->Pan3_AlarmClick();
-}
-
-QString makeFile(const WindowsFixture &w)
-{
-    const QString path = w.folder.filePath(QStringLiteral("wake.txt"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    return path;
 }
 
 // A click on the icon as the tray reports it, then the event loop's turn, in which the stop
@@ -35,15 +27,6 @@ void trayClick(TForm1 *form, QSystemTrayIcon::ActivationReason why)
     QCoreApplication::sendPostedEvents();
 }
 
-// One second: a tick of each timer that runs, the bell's first.
-void tick(WindowsFixture &w)
-{
-    w.fake.clock.advance(1000);
-    if (w.form1->Timer2->isActive())
-        w.form1->Timer2Timer();
-    if (w.form1->Timer3->isActive())
-        w.form1->Timer3Timer();
-}
 } // namespace
 
 class TrayTest : public QObject {
@@ -357,9 +340,7 @@ void TrayTest::yesOnAQuestionLeftOpenDoesNotArmAgain()
 
     QCOMPARE(w.fake.messages.texts(QStringLiteral("question")).size(), 2);
     QCOMPARE(w.fake.messages.shown.size(), 2);
-    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
-    QVERIFY(!form->Timer2->isActive());
-    QVERIFY(!form->Timer3->isActive());
+    QCOMPARE(alarmNotIdle(form), QString());
     QVERIFY(!form->RxTray->isVisible());
     QCOMPARE(w.programEnds, 0);
 }
@@ -379,8 +360,7 @@ void TrayTest::yesAfterTheFiringEndedDoesNotArmAgain()
     trayClick(form, QSystemTrayIcon::Trigger);
 
     QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), 1);
-    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
-    QVERIFY(!form->Timer2->isActive());
+    QCOMPARE(alarmNotIdle(form), QString());
     QVERIFY(!form->RxTray->isVisible());
     // Nothing goes off a second time.
     w.fake.messages.whileOpen = nullptr;

@@ -138,7 +138,7 @@ void TForm1::SBut_OpenFileClick()
 
 void TForm1::Pan3_AlarmClick()
 {
-    if (Pan3_Alarm->caption() != IdleCaption) {
+    if (alarmArmed()) {
         Timer2->stop();
         Timer3->stop();
         Pan3_Alarm->setCaption(IdleCaption);

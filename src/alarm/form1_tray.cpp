@@ -35,10 +35,9 @@ void TForm1::showTrayIndicator(bool shown)
     RxTray->setVisible(shown);
 }
 
-bool TForm1::closeWhileArmed()
+void TForm1::closeWhileArmed()
 {
     hide();
     m_desktop.messages.plain(this, QStringLiteral("Будильник прозвенит в ") + Edit3_Hour->text()
                                        + QLatin1Char(':') + Edit3_Minut->text());
-    return true;
 }

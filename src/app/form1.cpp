@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/program.h"
 #include "help/form2.h"
 #include "platform/app_error.h"
 #include "platform/bevel_panel.h"
@@ -129,7 +130,7 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
     setWindowIcon(icon);
     setFont(WindowFont.toQFont());
     setAutoFillBackground(true);
-    setFixedSize(580, 193);
+    setFixedSize(OptionsWidth, FullHeight);
     applyPalette();
 
     createClockArea();
@@ -151,9 +152,24 @@ TForm1::~TForm1()
     qApp->removeEventFilter(this);
 }
 
+// The start-up sequence: the time mode, the first time shown, the stored settings, and the
+// time mode again over whatever the load changed.
+void TForm1::FormActivate()
+{
+    Pan1_TimeClick();
+    Timer1Timer();
+    const QStringList problems = loadSettings();
+    Pan1_TimeClick();
+    // One box for the whole load, once the window is in its final state.
+    if (!problems.isEmpty())
+        throw AppError(problems.join(QLatin1Char('\n')));
+}
+
 void TForm1::attachHelpWindow(TForm2 *form2)
 {
     Form2 = form2;
+    connect(Form2, &TForm2::closed, this, reaction(&TForm1::helpWindowClosed));
+    connect(Form2, &TForm2::activationChanged, this, reaction(&TForm1::helpWindowActivated));
 }
 
 void TForm1::attachHelpWindowMaker(std::function<TForm2 *()> make)

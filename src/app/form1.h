@@ -26,10 +26,14 @@ class TForm2;
 // The main window: the clock with its time and date stacks, the mode panels, and the options
 // pages (alarm, time and date looks, other options). The window holds no model of its own:
 // its controls are its state. The reactions are defined by subsystem:
-//   app/form1.cpp          construction, layout and the wiring of every signal
+//   app/form1.cpp          construction, layout, the start-up sequence and the wiring of
+//                          every signal
 //   app/form1_modes.cpp    modes, menu, shortcut keys, help, exit, close, stay on top
+//   app/program.h          the title, the beep's sound name and the digits' sizes
 //   display/form1_digits.cpp     time and date refresh, shadow placement, volume switch
 //   display/form1_appearance.cpp fonts and colours
+//   display/digit_stack.*        a stack's font and colours, a swatch's colour (shared
+//                                with the settings)
 //   settings/form1_settings.cpp  load, save, show-time read, reset
 //   alarm/form1_alarm.cpp        the alarm page, bell and firing
 //   alarm/form1_tray.cpp         the tray indicator and hidden running
@@ -38,13 +42,20 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
+    // The window's client sizes: the clock alone or with the options beside it, the time
+    // alone or with the date under it.
+    static constexpr int ClockWidth = 376;
+    static constexpr int OptionsWidth = 580;
+    static constexpr int TimeHeight = 95;
+    static constexpr int FullHeight = 193;
+
     explicit TForm1(const Desktop &desktop, QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // The help window, and the wiring of its reports to this window.
     void attachHelpWindow(TForm2 *form2);
     // The help window is made when it is first opened; until then the program has none.
     void attachHelpWindowMaker(std::function<TForm2 *()> make);
-    TForm2 *helpWindow() const { return Form2; }
     const Desktop &desktop() const { return m_desktop; }
 
     // ---- Frame, modes and menu ----
@@ -60,8 +71,10 @@ public:
     void Edit2or3Click(EditBox *edit);
     void Pan2_ResetMouseDown(BevelPanel *panel);
     void Pan2_ResetMouseUp(BevelPanel *panel);
-    // The help window reports its own close here.
+    // The help window's close, and its activation: a stay-on-top clock puts both windows
+    // back on top, so a window manager's own switch is undone.
     void helpWindowClosed();
+    void helpWindowActivated();
     // Puts the help window and then this window into the top-most order.
     void putWindowsOnTop(bool topMost);
     // Asks the event loop to end; tests put their own handler here.
@@ -115,8 +128,8 @@ public:
     void RxTrayMouseMove();
     void RxTrayClick();
     void showTrayIndicator(bool shown);
-    // The armed branch of the close: true when the close was turned into hidden running.
-    bool closeWhileArmed();
+    // The armed branch of the close: the window hides and the alarm goes on.
+    void closeWhileArmed();
 
     // ---- Controls ----
     // The clock area: painted, not windows.

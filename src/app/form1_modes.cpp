@@ -14,10 +14,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-namespace {
-const QString ArmedCaption = QStringLiteral("Отключить");
-}
-
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -110,17 +106,17 @@ void TForm1::modeCommand(int clientWidth, int clientHeight, const std::function<
 
 void TForm1::Pan1_TimeClick()
 {
-    modeCommand(376, 95, nullptr, Pan1_Time, N1_Time);
+    modeCommand(ClockWidth, TimeHeight, nullptr, Pan1_Time, N1_Time);
 }
 
 void TForm1::Pan1_DateClick()
 {
-    modeCommand(376, 193, [this] { refreshDate(); }, Pan1_Date, N2_Date);
+    modeCommand(ClockWidth, FullHeight, [this] { refreshDate(); }, Pan1_Date, N2_Date);
 }
 
 void TForm1::Pan1_OptionClick()
 {
-    modeCommand(580, 193, [this] {
+    modeCommand(OptionsWidth, FullHeight, [this] {
         // Bringing the alarm page to the front shows it, which runs its prefill.
         PageControl1->setCurrentWidget(TSheet_Alarm);
         refreshDate();
@@ -133,7 +129,7 @@ void TForm1::Pan1_HelpClick()
     N4_Help->setChecked(checked);
     if (Pan1_Help->outerBevel() == BevelPanel::Bevel::Raised) {
         if (!Form2 && m_makeHelpWindow) {
-            Form2 = m_makeHelpWindow();
+            attachHelpWindow(m_makeHelpWindow());
             // It takes the top-most order last set for both windows.
             WindowOrder::setTopMost(Form2, CBox_Top->isChecked());
         }
@@ -151,6 +147,12 @@ void TForm1::helpWindowClosed()
 {
     Pan1_Help->setOuterBevel(BevelPanel::Bevel::Raised);
     N4_Help->setChecked(false);
+}
+
+void TForm1::helpWindowActivated()
+{
+    if (CBox_Top->isChecked())
+        putWindowsOnTop(true);
 }
 
 void TForm1::N5_CloseClick()
@@ -174,9 +176,10 @@ bool TForm1::FormClose()
 {
     if (CBox_Save->isChecked())
         saveSettings();
-    if (Pan3_Alarm->caption() == ArmedCaption)
-        return !closeWhileArmed();
-    return true;
+    if (!alarmArmed())
+        return true;
+    closeWhileArmed();
+    return false;
 }
 
 void TForm1::setEndProgramHandler(std::function<void()> handler)

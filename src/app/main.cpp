@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "app/program.h"
 #include "help/form2.h"
 #include "platform/accessible_widgets.h"
 #include "platform/desktop_services.h"
@@ -25,12 +26,12 @@ int main(int argc, char *argv[])
     Fonts::installSubstitutes();
     Accessibility::install();
 
-    DesktopServices services;
+    DesktopServices services(App::Title, App::BeepSoundName);
     TForm1 form1(services.desktop);
     // The help window is built when first opened: the start builds only what it shows.
     std::unique_ptr<TForm2> form2;
-    form1.attachHelpWindowMaker([&form1, &form2] {
-        form2 = std::make_unique<TForm2>(&form1);
+    form1.attachHelpWindowMaker([&services, &form1, &form2] {
+        form2 = std::make_unique<TForm2>(services.desktop, App::Title, form1.windowIcon());
         return form2.get();
     });
     form1.show();

@@ -1,40 +1,32 @@
 // Fonts and colours of the time and date, the background and the captions.
 #include "app/form1.h"
 
+#include "app/program.h"
+#include "display/digit_stack.h"
 #include "platform/bevel_panel.h"
 #include "platform/painted_items.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
-#include <array>
 
 namespace {
 const QString DisabledMark = QStringLiteral("X");
 constexpr int FontPanelPoints = 8;
 
-TColor swatchColour(const BevelPanel *swatch)
-{
-    return swatch->colour().value_or(Colours::clNone);
-}
-
 // One stack's font panel, labels and volume swatch, as the font choice works on them.
 struct StackLook {
     BevelPanel *fontPanel;
-    PaintedLabel *number;
-    PaintedLabel *shade;
-    std::array<PaintedLabel *, 3> layers;
+    DigitStack stack;
     BevelPanel *volumeSwatch;
 };
 
-// The font goes to all five labels; then each label gets back the colour of its role, so
-// the shadow and the volume never show the colour chosen with the font.
 bool chooseStackFont(const Desktop &desktop, QWidget *owner, const StackLook &look,
                      const BevelPanel *shadeSwatch)
 {
     FontSpec seed = look.fontPanel->ownFont().value_or(FontSpec{});
-    seed.size = look.number->font().size;
-    const std::optional<FontSpec> chosen = desktop.dialogs.chooseFont(owner, seed);
+    seed.size = look.stack.number->font().size;
+    const std::optional<FontSpec> chosen = desktop.dialogs.chooseFont(owner, seed, App::DigitSizes);
     if (!chosen)
         return false;
 
@@ -43,14 +35,7 @@ bool chooseStackFont(const Desktop &desktop, QWidget *owner, const StackLook &lo
     panelFont.size = FontPanelPoints;
     look.fontPanel->setOwnFont(panelFont);
 
-    look.number->setFont(*chosen);
-    look.shade->setFont(look.number->font());
-    for (PaintedLabel *layer : look.layers)
-        layer->setFont(look.number->font());
-
-    look.shade->setFontColour(swatchColour(shadeSwatch));
-    for (PaintedLabel *layer : look.layers)
-        layer->setFontColour(swatchColour(look.volumeSwatch));
+    look.stack.setFont(*chosen, swatchColour(shadeSwatch), swatchColour(look.volumeSwatch));
     return true;
 }
 
@@ -69,7 +54,7 @@ void TForm1::Pan2_FTClick()
 {
     const bool chosen = chooseStackFont(
         m_desktop, this,
-        {Pan2_FT, Lab1_Time_Number, Lab1_Time_Shade, {Lab1_TV1, Lab1_TV2, Lab1_TV3}, Pan2_col_VT},
+        {Pan2_FT, {Lab1_Time_Number, Lab1_Time_Shade, {Lab1_TV1, Lab1_TV2, Lab1_TV3}}, Pan2_col_VT},
         Pan2_col_Shade);
     if (!chosen || !CBox_Font->isChecked())
         return;
@@ -84,7 +69,7 @@ void TForm1::Pan2_FDClick()
 {
     chooseStackFont(
         m_desktop, this,
-        {Pan2_FD, Lab1_Date_Number, Lab1_Date_Shade, {Lab1_DV1, Lab1_DV2, Lab1_DV3}, Pan2_col_VD},
+        {Pan2_FD, {Lab1_Date_Number, Lab1_Date_Shade, {Lab1_DV1, Lab1_DV2, Lab1_DV3}}, Pan2_col_VD},
         Pan2_col_Shade);
 }
 
@@ -177,6 +162,6 @@ void TForm1::CBox_FonClick()
 // Narrow, then back to the options width; the height stays.
 void TForm1::widthStep()
 {
-    setFixedWidth(376);
-    setFixedWidth(580);
+    setFixedWidth(ClockWidth);
+    setFixedWidth(OptionsWidth);
 }

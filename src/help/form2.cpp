@@ -1,6 +1,5 @@
 #include "help/form2.h"
 
-#include "app/form1.h"
 #include "help/credits.h"
 #include "help/static_text.h"
 #include "platform/accessible_widgets.h"
@@ -8,7 +7,6 @@
 #include "platform/font_spec.h"
 #include "platform/window_order.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -144,13 +142,6 @@ QUrl siteAddress()
     return QUrl(QStringLiteral("http://") + asciiLower(text(Credits::HomeHost)));
 }
 
-QUrl mailAddress()
-{
-    // The title goes in as it is; QUrl percent-encodes its blanks as an address requires.
-    return QUrl(QStringLiteral("mailto:") + asciiLower(text(Credits::Mail)) + QStringLiteral("?subject=")
-                + App::Title);
-}
-
 QUrl projectAddress()
 {
     return QUrl(text(Credits::ProjectSite));
@@ -200,15 +191,15 @@ private:
 };
 } // namespace
 
-TForm2::TForm2(TForm1 *form1)
+TForm2::TForm2(const Desktop &desktop, const QString &title, const QIcon &icon)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                            | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      Form1(form1)
+      m_desktop(desktop), m_title(title)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Помощь"));
-    setWindowIcon(form1->windowIcon());
+    setWindowIcon(icon);
     setFont(WindowFont.toQFont());
     setFixedSize(547, 423);
 
@@ -242,7 +233,7 @@ void TForm2::createMemos()
 
 void TForm2::createStaticTexts()
 {
-    SText1_PName = makeStaticText(this, QRect(144, 5, 213, 30), TitleFont, App::Title);
+    SText1_PName = makeStaticText(this, QRect(144, 5, 213, 30), TitleFont, m_title);
     SText_Post = makeLink(this, QRect(86, 35, 112, 22), text(Credits::Author));
     SText_Project = makeLink(this, QRect(208, 68, 79, 15), text(Credits::Project));
     SText_Project->setToolTip(siteHint(Credits::ProjectSite));
@@ -330,9 +321,9 @@ void TForm2::connectReactions()
             [this] { react([this] { SText_PersonClick(); }); });
 
     // Read out as links with the addresses they open; pressed, they click.
-    const std::pair<StaticText *, QUrl (*)()> links[] = {
-        {SText_Site, siteAddress}, {SText_Post, mailAddress}, {SText_Project, projectAddress},
-        {SText_Person, personAddress}};
+    const std::pair<StaticText *, std::function<QUrl()>> links[] = {
+        {SText_Site, siteAddress}, {SText_Post, [this] { return mailAddress(); }},
+        {SText_Project, projectAddress}, {SText_Person, personAddress}};
     for (const auto &[link, address] : links)
         Accessibility::exposeLink(link, [address] { return address().toString(); },
                                   [link] { emit link->clicked(); });
@@ -340,7 +331,14 @@ void TForm2::connectReactions()
 
 void TForm2::react(const std::function<void()> &reaction)
 {
-    Errors::guard(Form1->desktop().messages, this, reaction);
+    Errors::guard(m_desktop.messages, this, reaction);
+}
+
+QUrl TForm2::mailAddress() const
+{
+    // The title goes in as it is; QUrl percent-encodes its blanks as an address requires.
+    return QUrl(QStringLiteral("mailto:") + asciiLower(text(Credits::Mail)) + QStringLiteral("?subject=")
+                + m_title);
 }
 
 void TForm2::FormCreate()
@@ -353,22 +351,22 @@ void TForm2::FormCreate()
 
 void TForm2::SText_SiteClick()
 {
-    Form1->desktop().shell.openUrl(siteAddress());
+    m_desktop.shell.openUrl(siteAddress());
 }
 
 void TForm2::SText_PostClick()
 {
-    Form1->desktop().shell.openUrl(mailAddress());
+    m_desktop.shell.openUrl(mailAddress());
 }
 
 void TForm2::SText_ProjectClick()
 {
-    Form1->desktop().shell.openUrl(projectAddress());
+    m_desktop.shell.openUrl(projectAddress());
 }
 
 void TForm2::SText_PersonClick()
 {
-    Form1->desktop().shell.openUrl(personAddress());
+    m_desktop.shell.openUrl(personAddress());
 }
 
 void TForm2::showHelp()
@@ -393,7 +391,7 @@ void TForm2::closeEvent(QCloseEvent *event)
 
 void TForm2::FormClose()
 {
-    Form1->helpWindowClosed();
+    emit closed();
 }
 
 bool TForm2::event(QEvent *event)
@@ -406,8 +404,7 @@ bool TForm2::event(QEvent *event)
 
 void TForm2::WMActivate()
 {
-    if (Form1->CBox_Top->isChecked())
-        Form1->putWindowsOnTop(true);
+    emit activationChanged();
 }
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event)

@@ -1,19 +1,22 @@
 #pragma once
 
+#include "platform/services.h"
+
 #include <QWidget>
 #include <functional>
 
 class QTextEdit;
 class StaticText;
-class TForm1;
 
 // The help and credits window: created hidden, shown by the main window's help command and
-// only hidden by a close, so it keeps its text, scroll position and place.
+// only hidden by a close, so it keeps its text, scroll position and place. It tells of its
+// close and of its activation by signals; the main window answers them.
 class TForm2 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm2(TForm1 *form1);
+    // title: the program's name, shown at the top and as the subject of a mail.
+    TForm2(const Desktop &desktop, const QString &title, const QIcon &icon);
 
     // Makes the window visible and brings it to the front; centred the first time.
     void showHelp();
@@ -31,6 +34,11 @@ public:
     StaticText *SText1_PName, *SText_Post, *SText_Project, *SText_Person;
     StaticText *StaticText5, *StaticText6, *SText_Site;
 
+signals:
+    void closed();
+    // The window became active or stopped being so.
+    void activationChanged();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
@@ -45,6 +53,9 @@ private:
     void react(const std::function<void()> &reaction);
     void FormClose();
 
-    TForm1 *Form1;
+    QUrl mailAddress() const;
+
+    Desktop m_desktop;
+    QString m_title;
     bool m_shownBefore = false;
 };

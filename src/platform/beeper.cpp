@@ -42,25 +42,29 @@ struct DesktopBeeper::Sound {
             context = nullptr;
         const bool played = context
             && ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
-                               "Alarm", nullptr)
+                               description.constData(), nullptr)
                 == CA_SUCCESS;
         refused = !played;
         return played;
     }
 
+    QByteArray description;
     bool refused = false; // touched only on the thread
     std::atomic<int> requests = 0;
     std::atomic<int> xBells = 0;
 };
 
-DesktopBeeper::DesktopBeeper() = default;
+DesktopBeeper::DesktopBeeper(const QString &soundName) : m_soundName(soundName.toUtf8()) {}
+
 DesktopBeeper::~DesktopBeeper() = default;
 
 void DesktopBeeper::beep()
 {
     // The sound thread starts with the first bell: a clock that never rings has none.
-    if (!m_sound)
+    if (!m_sound) {
         m_sound = std::make_unique<Sound>();
+        m_sound->description = m_soundName;
+    }
     Sound *sound = m_sound.get();
     QMetaObject::invokeMethod(&sound->player, [sound] {
         // The X bell belongs to the user-interface thread.
@@ -74,12 +78,12 @@ void DesktopBeeper::beep()
 
 int DesktopBeeper::soundSystemRequests() const
 {
-    return m_sound->requests;
+    return m_sound ? m_sound->requests.load() : 0;
 }
 
 int DesktopBeeper::xBells() const
 {
-    return m_sound->xBells;
+    return m_sound ? m_sound->xBells.load() : 0;
 }
 
 #else
@@ -88,7 +92,7 @@ struct DesktopBeeper::Sound {
     int xBells = 0;
 };
 
-DesktopBeeper::DesktopBeeper() : m_sound(std::make_unique<Sound>()) {}
+DesktopBeeper::DesktopBeeper(const QString &) : m_sound(std::make_unique<Sound>()) {}
 DesktopBeeper::~DesktopBeeper() = default;
 
 void DesktopBeeper::beep()

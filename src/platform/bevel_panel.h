@@ -22,7 +22,6 @@ public:
 
     Bevel outerBevel() const { return m_outer; }
     void setOuterBevel(Bevel bevel);
-    Bevel innerBevel() const { return m_inner; }
     void setInnerBevel(Bevel bevel);
 
     // The panel's own colour; without one it takes its parent's.

@@ -13,7 +13,8 @@ public:
 
 class DesktopBeeper : public Beeper {
 public:
-    DesktopBeeper();
+    // soundName: how the event sound is described to the desktop's sound system.
+    explicit DesktopBeeper(const QString &soundName);
     ~DesktopBeeper() override;
     void beep() override;
     // How often the desktop's sound system was asked to play, and how many beeps fell back
@@ -23,6 +24,7 @@ public:
 
 private:
     struct Sound;
+    QByteArray m_soundName;
     std::unique_ptr<Sound> m_sound;
 };
 
@@ -35,21 +37,28 @@ public:
 
 class QtMessageBoxes : public MessageBoxes {
 public:
+    // title: the caption of the boxes that name none of their own.
+    explicit QtMessageBoxes(const QString &title) : m_title(title) {}
     void plain(QWidget *owner, const QString &text) override;
     void information(QWidget *owner, const QString &caption, const QString &text) override;
     bool askYesNo(QWidget *owner, const QString &caption, const QString &text) override;
     void error(QWidget *owner, const QString &text) override;
+
+private:
+    QString m_title;
 };
 
 class QtDialogs : public Dialogs {
 public:
-    std::optional<FontSpec> chooseFont(QWidget *owner, const FontSpec &seed) override;
+    std::optional<FontSpec> chooseFont(QWidget *owner, const FontSpec &seed, PointRange sizes) override;
     std::optional<TColor> chooseColour(QWidget *owner, TColor seed) override;
     std::optional<QString> chooseFile(QWidget *owner, const QString &currentPath) override;
 };
 
 // All of the real desktop in one place, for the program entry.
 struct DesktopServices {
+    DesktopServices(const QString &title, const QString &soundName) : beeper(soundName), messages(title) {}
+
     SystemClock clock;
     DesktopBeeper beeper;
     DesktopShell shell;

@@ -18,9 +18,6 @@
 #include <climits>
 
 namespace {
-constexpr int SmallestPoints = 30;
-constexpr int LargestPoints = 70;
-
 struct NamedColour {
     const char *name;
     TColor value;
@@ -78,11 +75,10 @@ void makeModal(QDialog &dialog, QWidget *owner)
     dialog.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
 }
 
-// Qt's own font dialog with a colour among the effects, accepting only the sizes the digits
-// are made for. A size from elsewhere still shows as it is; OK waits for an allowed one.
+// Qt's own font dialog with a colour among the effects, accepting only the sizes it is given. A size from elsewhere still shows as it is; OK waits for an allowed one.
 class FontChooser : public QFontDialog {
 public:
-    FontChooser(QWidget *owner, const FontSpec &seed);
+    FontChooser(QWidget *owner, const FontSpec &seed, PointRange sizes);
     FontSpec chosen() const;
 
 protected:
@@ -96,6 +92,7 @@ private:
     TColor colour() const;
 
     FontSpec m_seed;
+    PointRange m_sizes;
     QString m_shownFamily;
     QLineEdit *m_sizeEdit = nullptr;
     QComboBox *m_colour = nullptr;
@@ -103,7 +100,8 @@ private:
     QPushButton *m_ok = nullptr;
 };
 
-FontChooser::FontChooser(QWidget *owner, const FontSpec &seed) : QFontDialog(owner), m_seed(seed)
+FontChooser::FontChooser(QWidget *owner, const FontSpec &seed, PointRange sizes)
+    : QFontDialog(owner), m_seed(seed), m_sizes(sizes)
 {
     setOption(QFontDialog::DontUseNativeDialog);
     for (QLineEdit *edit : findChildren<QLineEdit *>())
@@ -167,8 +165,8 @@ void FontChooser::addColourChoice()
 void FontChooser::addSizeNote()
 {
     m_sizeNote = new QLabel(QStringLiteral("Выберите размер от %1 до %2 пунктов.")
-                                .arg(SmallestPoints)
-                                .arg(LargestPoints));
+                                .arg(m_sizes.smallest)
+                                .arg(m_sizes.largest));
     m_sizeNote->setObjectName(QStringLiteral("sizeRuleNote"));
     m_sizeNote->hide();
     // Above the buttons, across the whole dialog.
@@ -187,7 +185,7 @@ bool FontChooser::sizeAllowed() const
 {
     // The size as typed: an empty box reads as 0.
     const int points = m_sizeEdit ? m_sizeEdit->text().toInt() : currentFont().pointSize();
-    return points >= SmallestPoints && points <= LargestPoints;
+    return points >= m_sizes.smallest && points <= m_sizes.largest;
 }
 
 void FontChooser::showSizeRule()
@@ -215,15 +213,13 @@ FontSpec FontChooser::chosen() const
     // The stand-in left as it was keeps the name the font was asked for.
     if (font.family() == m_shownFamily)
         spec.name = m_seed.name;
-    // The dialog offers no character set of its own.
-    spec.charset = m_seed.charset;
     return spec;
 }
 } // namespace
 
-std::optional<FontSpec> QtDialogs::chooseFont(QWidget *owner, const FontSpec &seed)
+std::optional<FontSpec> QtDialogs::chooseFont(QWidget *owner, const FontSpec &seed, PointRange sizes)
 {
-    FontChooser dialog(owner, seed);
+    FontChooser dialog(owner, seed, sizes);
     makeModal(dialog, owner);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -7,8 +7,6 @@
 
 // A font as the windows hold it: copied whole from control to control.
 struct FontSpec {
-    enum Charset { AnsiCharset = 0, DefaultCharset = 1, RussianCharset = 204 };
-
     QString name = QStringLiteral("MS Sans Serif");
     int size = 8; // points
     TColor colour = Colours::clWindowText;
@@ -16,7 +14,6 @@ struct FontSpec {
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
-    int charset = RussianCharset;
 
     QFont toQFont() const;
     // Name, size, style and (plain) colour of a font the user picked.

@@ -46,8 +46,8 @@ QString breakable(const QString &text)
     return result;
 }
 
-// A message box that shows its text as text: markup the user typed into the alarm message,
-// or that a stored value carries into an error, is shown as typed.
+// A message box that shows its text as text: markup the user typed into a message, or that
+// a stored value carries into an error, is shown as typed.
 class TextMessageBox : public QMessageBox {
 public:
     TextMessageBox(Icon icon, const QString &caption, const QString &text, StandardButtons buttons,
@@ -89,7 +89,7 @@ int runBox(QWidget *owner, QMessageBox::Icon icon, const QString &caption, const
 
 void QtMessageBoxes::plain(QWidget *owner, const QString &text)
 {
-    runBox(owner, QMessageBox::NoIcon, App::Title, text, QMessageBox::Ok, QMessageBox::Ok);
+    runBox(owner, QMessageBox::NoIcon, m_title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtMessageBoxes::information(QWidget *owner, const QString &caption, const QString &text)
@@ -106,5 +106,5 @@ bool QtMessageBoxes::askYesNo(QWidget *owner, const QString &caption, const QStr
 
 void QtMessageBoxes::error(QWidget *owner, const QString &text)
 {
-    runBox(owner, QMessageBox::Critical, App::Title, text, QMessageBox::Ok, QMessageBox::Ok);
+    runBox(owner, QMessageBox::Critical, m_title, text, QMessageBox::Ok, QMessageBox::Ok);
 }

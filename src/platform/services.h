@@ -40,20 +40,27 @@ public:
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
-    // One OK button, no icon, the application title as caption.
+    // One OK button, no icon, the program's title as caption.
     virtual void plain(QWidget *owner, const QString &text) = 0;
     // One OK button and the information icon.
     virtual void information(QWidget *owner, const QString &caption, const QString &text) = 0;
     // Yes and No, Yes the default, no icon; true for Yes.
     virtual bool askYesNo(QWidget *owner, const QString &caption, const QString &text) = 0;
-    // The error icon, the application title as caption.
+    // The error icon, the program's title as caption.
     virtual void error(QWidget *owner, const QString &text) = 0;
+};
+
+// Font sizes from smallest to largest, in points, both allowed.
+struct PointRange {
+    int smallest;
+    int largest;
 };
 
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    virtual std::optional<FontSpec> chooseFont(QWidget *owner, const FontSpec &seed) = 0;
+    // A size outside sizes is refused with a note, and the dialog stays open.
+    virtual std::optional<FontSpec> chooseFont(QWidget *owner, const FontSpec &seed, PointRange sizes) = 0;
     virtual std::optional<TColor> chooseColour(QWidget *owner, TColor seed) = 0;
     virtual std::optional<QString> chooseFile(QWidget *owner, const QString &currentPath) = 0;
 };
@@ -66,7 +73,3 @@ struct Desktop {
     MessageBoxes &messages;
     Dialogs &dialogs;
 };
-
-namespace App {
-inline const QString Title = QStringLiteral("Tavrix  ver 2.0");
-}

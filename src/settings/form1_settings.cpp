@@ -1,6 +1,7 @@
-// The settings file: load at creation, show-time read, save at close, reset.
+// The settings file: load, show-time read, save at close, reset.
 #include "app/form1.h"
 
+#include "display/digit_stack.h"
 #include "platform/app_error.h"
 #include "platform/bevel_panel.h"
 #include "platform/colour_text.h"
@@ -35,16 +36,10 @@ TColor readColour(const IniFile &file, const QString &key, const QString &defaul
     }
 }
 
-TColor swatchColour(const BevelPanel *swatch)
-{
-    return swatch->colour().value_or(Colours::clNone);
-}
-
 // One stack's font and volume colour, from the keys of prefix ("FontTime", "FontDate").
 void loadStackFont(const IniFile &file, const QString &prefix, BevelPanel *panel,
-                   PaintedLabel *number, PaintedLabel *shade,
-                   std::initializer_list<PaintedLabel *> layers, BevelPanel *volumeSwatch,
-                   const QString &volumeKey, const BevelPanel *shadeSwatch, QStringList &problems)
+                   const DigitStack &stack, BevelPanel *volumeSwatch, const QString &volumeKey,
+                   const BevelPanel *shadeSwatch, QStringList &problems)
 {
     FontSpec font = panel->ownFont().value_or(FontSpec{});
     const QString name = file.ReadString(Section, prefix + QLatin1String("_name"),
@@ -64,29 +59,11 @@ void loadStackFont(const IniFile &file, const QString &prefix, BevelPanel *panel
     font.strikeOut = file.ReadBool(Section, prefix + QLatin1String("_fsStrikeout"), false);
     panel->setOwnFont(font);
 
-    number->setFont(font);
-    number->setFontSize(file.ReadInteger(Section, prefix + QLatin1String("_size"), 50));
-    shade->setFont(number->font());
-    for (PaintedLabel *layer : layers)
-        layer->setFont(number->font());
-    shade->setFontColour(swatchColour(shadeSwatch));
-
+    font.size = file.ReadInteger(Section, prefix + QLatin1String("_size"), 50);
     volumeSwatch->setColour(readColour(file, volumeKey, QStringLiteral("clMaroon"), problems));
-    for (PaintedLabel *layer : layers)
-        layer->setFontColour(swatchColour(volumeSwatch));
+    stack.setFont(font, swatchColour(shadeSwatch), swatchColour(volumeSwatch));
 }
 } // namespace
-
-void TForm1::FormActivate()
-{
-    Pan1_TimeClick();
-    Timer1Timer();
-    const QStringList problems = loadSettings();
-    Pan1_TimeClick();
-    // One box for the whole load, once the window is in its final state.
-    if (!problems.isEmpty())
-        throw AppError(problems.join(QLatin1Char('\n')));
-}
 
 QStringList TForm1::loadSettings()
 {
@@ -100,11 +77,11 @@ QStringList TForm1::loadSettings()
                                            QStringLiteral("Время истекло !")));
     Edit3_OpenFile->setText(file.ReadString(Section, QStringLiteral("OpenFile"), QStringLiteral("C:\\")));
 
-    loadStackFont(file, QStringLiteral("FontTime"), Pan2_FT, Lab1_Time_Number, Lab1_Time_Shade,
-                  {Lab1_TV1, Lab1_TV2, Lab1_TV3}, Pan2_col_VT, QStringLiteral("col_VT"), Pan2_col_Shade,
+    loadStackFont(file, QStringLiteral("FontTime"), Pan2_FT,
+                  {Lab1_Time_Number, Lab1_Time_Shade, {Lab1_TV1, Lab1_TV2, Lab1_TV3}}, Pan2_col_VT, QStringLiteral("col_VT"), Pan2_col_Shade,
                   problems);
-    loadStackFont(file, QStringLiteral("FontDate"), Pan2_FD, Lab1_Date_Number, Lab1_Date_Shade,
-                  {Lab1_DV1, Lab1_DV2, Lab1_DV3}, Pan2_col_VD, QStringLiteral("col_VD"), Pan2_col_Shade,
+    loadStackFont(file, QStringLiteral("FontDate"), Pan2_FD,
+                  {Lab1_Date_Number, Lab1_Date_Shade, {Lab1_DV1, Lab1_DV2, Lab1_DV3}}, Pan2_col_VD, QStringLiteral("col_VD"), Pan2_col_Shade,
                   problems);
 
     CBox_Font->setChecked(file.ReadBool(Section, QStringLiteral("CBox_Font"), true));
@@ -122,13 +99,10 @@ QStringList TForm1::loadSettings()
     setFontColour(swatchColour(Pan2_col_Label));
 
     Edit2_Long->setText(QString::number(file.ReadInteger(Section, QStringLiteral("Long"), 6)));
-    Lab1_Time_Shade->setLeft(IntegerRule::toInt(Edit2_Long->text()) + Lab1_TV3->left());
-    Lab1_Time_Shade->setTop(IntegerRule::toInt(Edit2_Long->text()) + Lab1_TV3->top());
-    Lab1_Date_Shade->setLeft(IntegerRule::toInt(Edit2_Long->text()) + Lab1_DV3->left());
-    Lab1_Date_Shade->setTop(IntegerRule::toInt(Edit2_Long->text()) + Lab1_DV3->top());
 
     CBox_V->setChecked(file.ReadBool(Section, QStringLiteral("CBox_V"), false));
-    // Once more even when the state did not change, so the shadows stand on their final base.
+    // Once more even when the state did not change: this places the shadows, at the stored
+    // distance from their final base.
     CBox_VClick();
     CBox_Save->setChecked(file.ReadBool(Section, QStringLiteral("CBox_Save"), false));
     return problems;

@@ -9,22 +9,6 @@ source "$(dirname "$0")/lib.sh"
 program=$1
 work=$(mktemp -d)
 
-fail() {
-  e2e_screenshot alarm-file-failure
-  [ -n "${APP_DIR:-}" ] && grep -v '^ALSA lib' "$APP_DIR/stderr.log" | tail -n 20 >&2 || true
-  e2e_fail "$@"
-}
-
-# Waits up to $1 tenths of a second for the command that follows to succeed.
-wait_for() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 opened() { [ -s "$work/opened" ]; }
 # A second window with the program's title: the error box.
 error_box() { xdotool search --onlyvisible --name '^Tavrix  ver 2.0$' 2>/dev/null | grep -qvx "$wid"; }
@@ -54,7 +38,7 @@ expected="file://$folder/notes.txt"
 # switch, off; past the message box, now disabled, to the file switch, on; Enter there arms.
 start_and_arm() {
   e2e_start "$program" "$work/run"
-  wid=$(e2e_window "Tavrix  ver 2.0") || fail "the main window did not appear"
+  wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
   e2e_wait_size "$wid" 376x95
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
   xdotool key --clearmodifiers ctrl+o
@@ -65,13 +49,13 @@ start_and_arm() {
 end_program() {
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
   xdotool key --clearmodifiers Escape
-  e2e_wait_exit "$APP_PID" 5 || fail "Esc did not end the program with the alarm idle"
+  e2e_wait_exit "$APP_PID" 5 || e2e_fail "Esc did not end the program with the alarm idle"
 }
 
 start_and_arm
-wait_for 50 opened || fail "the opener was not started within five seconds of arming"
+e2e_wait_for 5 opened || e2e_fail "the opener was not started within five seconds of arming"
 got=$(cat "$work/opened")
-[ "$got" = "$expected" ] || fail "the opener got \"$got\", expected \"$expected\""
+[ "$got" = "$expected" ] || e2e_fail "the opener got \"$got\", expected \"$expected\""
 echo "e2e_alarm_file: the opener got $got"
 end_program
 
@@ -79,14 +63,14 @@ end_program
 rm -f "$work/opened"
 echo 4 >"$work/exit-code"
 start_and_arm
-wait_for 50 opened || fail "the opener was not started the second time"
-wait_for 50 error_box || fail "no error box after the opener's failure"
+e2e_wait_for 5 opened || e2e_fail "the opener was not started the second time"
+e2e_wait_for 5 error_box || e2e_fail "no error box after the opener's failure"
 box=$(xdotool search --onlyvisible --name '^Tavrix  ver 2.0$' | grep -vx "$wid" | head -n1)
 e2e_screenshot alarm-file-error
 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers Return
-wait_for 50 no_error_box || fail "the error box did not close"
-kill -0 "$APP_PID" 2>/dev/null || fail "the program ended with its window shown"
+e2e_wait_for 5 no_error_box || e2e_fail "the error box did not close"
+kill -0 "$APP_PID" 2>/dev/null || e2e_fail "the program ended with its window shown"
 end_program
 rm -rf "$work"
 echo "e2e_alarm_file: passed"

@@ -8,33 +8,15 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 program=$1
 
-fail() {
-  e2e_screenshot alarm-page-failure
-  [ -n "${APP_DIR:-}" ] && grep -v '^ALSA lib' "$APP_DIR/stderr.log" | grep -v '^[0-9]* ' | tail -n 20 >&2 || true
-  e2e_fail "$@"
-}
-
-# Prints the id of the program's icon inside the tray host, if it is there.
-tray_icon() {
-  local host
-  for host in $(xdotool search --class trayer 2>/dev/null); do
-    xwininfo -id "$host" -tree 2>/dev/null | awk '/"tavrix": \("tavrix" "tavrix"\)/ { print $1; exit }'
-  done | head -n1
-}
-armed() { [ -n "$(tray_icon)" ]; }
+armed() { e2e_tray_icon >/dev/null; }
 alarm_box() { xdotool search --onlyvisible --name '^Alarm$' >/dev/null 2>&1; }
 
 # The program logs each newly painted time: a few of them prove that seconds of the program's
 # own clock went by, so that a wrongly set alarm would have gone off meanwhile.
 painted() { grep -c '^[0-9]* ' "$APP_DIR/stderr.log" || true; }
+painted_at_least_or_rang() { [ "$(painted)" -ge "$1" ] || alarm_box; }
 wait_seconds_of_the_clock() {
-  local until=$(( $(painted) + $1 ))
-  for _ in $(seq 100); do
-    [ "$(painted)" -ge "$until" ] && return 0
-    alarm_box && return 0
-    sleep 0.1
-  done
-  fail "the clock did not move on"
+  e2e_wait_for 10 painted_at_least_or_rang $(( $(painted) + $1 )) || e2e_fail "the clock did not move on"
 }
 
 # Two minutes ahead; an alarm time past midnight would count as reached at once.
@@ -46,7 +28,7 @@ fi
 
 export TAVRIX_PAINT_LOG=1
 e2e_start "$program"
-wid=$(e2e_window "Tavrix  ver 2.0") || fail "the main window did not appear"
+wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers ctrl+o
@@ -58,15 +40,14 @@ xdotool type --delay 50 "$hour"
 xdotool key --clearmodifiers Tab
 xdotool type --delay 50 "$minute"
 xdotool key --clearmodifiers shift+Tab Return
-for _ in $(seq 50); do armed && break; sleep 0.1; done
-armed || fail "the alarm was not armed"
+e2e_wait_for 5 armed || e2e_fail "the alarm was not armed"
 
 # The page switched away and back.
 xdotool key --clearmodifiers ctrl+Tab
 xdotool key --clearmodifiers ctrl+shift+Tab
 wait_seconds_of_the_clock 3
-alarm_box && fail "the alarm went off after its page was shown again"
-armed || fail "the alarm is no longer armed after its page was shown again"
+alarm_box && e2e_fail "the alarm went off after its page was shown again"
+armed || e2e_fail "the alarm is no longer armed after its page was shown again"
 
 # Options mode left on another page and entered again, which brings the alarm page to front.
 xdotool key --clearmodifiers ctrl+Tab
@@ -75,8 +56,8 @@ e2e_wait_size "$wid" 376x95
 xdotool key --clearmodifiers ctrl+o
 e2e_wait_size "$wid" 580x193
 wait_seconds_of_the_clock 3
-alarm_box && fail "the alarm went off after options mode was entered again"
-armed || fail "the alarm is no longer armed after options mode was entered again"
+alarm_box && e2e_fail "the alarm went off after options mode was entered again"
+armed || e2e_fail "the alarm is no longer armed after options mode was entered again"
 e2e_screenshot alarm-page-armed
 
 # The program is still armed: the end of the script stops it.

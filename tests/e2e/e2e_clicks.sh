@@ -9,32 +9,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 program=$1
 
-fail() {
-  e2e_screenshot clicks-failure
-  [ -n "${APP_DIR:-}" ] && { grep -v "^ALSA lib" "$APP_DIR/stderr.log" | tail -n 20 >&2 || true; }
-  e2e_fail "$@"
-}
-
-# Runs a command every tenth of a second until it succeeds or the seconds run out.
-wait_for() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Prints the id of the program's icon inside the tray host, if it is there.
-tray_icon() {
-  local host
-  for host in $(xdotool search --class trayer 2>/dev/null); do
-    xwininfo -id "$host" -tree 2>/dev/null | awk '/"tavrix": \("tavrix" "tavrix"\)/ { print $1; exit }'
-  done | head -n1
-}
-tray_shown() { [ -n "$(tray_icon)" ]; }
-tray_gone() { [ -z "$(tray_icon)" ]; }
+tray_shown() { e2e_tray_icon >/dev/null; }
 
 alarm_box() { xdotool search --onlyvisible --name '^Alarm$' 2>/dev/null | head -n1; }
 alarm_shown() { [ -n "$(alarm_box)" ]; }
@@ -55,20 +30,18 @@ pixel() {
 edge_is() { [ "$(pixel "${panel_top_edge[@]}")" = "$1" ]; }
 edge_is_not() { [ "$(pixel "${panel_top_edge[@]}")" != "$1" ]; }
 
-is_above() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
-not_above() { ! is_above "$1"; }
-both_above() { is_above "$wid" && is_above "$help"; }
-neither_above() { not_above "$wid" && not_above "$help"; }
+both_above() { e2e_is_above "$wid" && e2e_is_above "$help"; }
+neither_above() { e2e_not_above "$wid" && e2e_not_above "$help"; }
 
 # The program and this script run at a local time around noon, so the previous and the next
 # hour lie on the same day; minute 59 is waited out, since the typed minute is 59.
 utc_hour=$((10#$(date -u +%H)))
 offset=$((12 - utc_hour))
 if [ "$offset" -ge 0 ]; then export TZ="LTZ-$offset"; else export TZ="LTZ+$((-offset))"; fi
-wait_for 70 bash -c '[ "$(date +%M)" != 59 ]' || e2e_fail "the minute 59 did not end"
+e2e_wait_for 70 bash -c '[ "$(date +%M)" != 59 ]' || e2e_fail "the minute 59 did not end"
 
 e2e_start "$program"
-wid=$(e2e_window "Tavrix  ver 2.0") || fail "the main window did not appear"
+wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 
@@ -81,13 +54,13 @@ xdotool type --delay 50 "$previous"
 xdotool key --clearmodifiers Tab
 xdotool type --delay 50 59
 xdotool key --clearmodifiers Return
-wait_for 5 alarm_shown || fail "the typed hour $previous did not replace the current hour $hour"
+e2e_wait_for 5 alarm_shown || e2e_fail "the typed hour $previous did not replace the current hour $hour"
 echo "e2e_clicks: the typed hour $previous replaced the hour $hour shown at start-up"
 box=$(alarm_box)
 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers Return
-wait_for 5 alarm_gone || fail "the \"Alarm\" box did not close"
-wait_for 5 tray_gone || fail "the alarm is still armed after its box was closed"
+e2e_wait_for 5 alarm_gone || e2e_fail "the \"Alarm\" box did not close"
+e2e_wait_for 5 e2e_no_tray_icon || e2e_fail "the alarm is still armed after its box was closed"
 
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers ctrl+o
@@ -95,12 +68,12 @@ e2e_wait_size "$wid" 580x193
 
 # A right click on "Запуск": lowered while its popup menu is open, raised once it is closed.
 raised=$(pixel "${panel_top_edge[@]}")
-[ -n "$raised" ] || fail "the window's pixels cannot be read"
+[ -n "$raised" ] || e2e_fail "the window's pixels cannot be read"
 xdotool mousemove --window "$wid" "${alarm_panel[@]}" click 3
-wait_for 5 edge_is_not "$raised" || fail "a right press did not lower \"Запуск\""
+e2e_wait_for 5 edge_is_not "$raised" || e2e_fail "a right press did not lower \"Запуск\""
 xdotool key Escape
-wait_for 5 edge_is "$raised" || fail "\"Запуск\" stayed lowered after its popup menu closed"
-tray_gone || fail "the right click armed the alarm"
+e2e_wait_for 5 edge_is "$raised" || e2e_fail "\"Запуск\" stayed lowered after its popup menu closed"
+e2e_no_tray_icon || e2e_fail "the right click armed the alarm"
 echo "e2e_clicks: \"Запуск\" is raised again when the popup menu closes"
 
 # An alarm time ahead: the next hour, or 23:59 in the last hour of the day.
@@ -116,33 +89,33 @@ xdotool type --delay 50 "$later_minute"
 
 # A double click on "Запуск" arms the alarm once: its tray icon comes and stays.
 xdotool mousemove --window "$wid" "${alarm_panel[@]}" click --repeat 2 --delay 80 1
-wait_for 10 tray_shown || fail "a double click on \"Запуск\" did not arm the alarm"
+e2e_wait_for 10 tray_shown || e2e_fail "a double click on \"Запуск\" did not arm the alarm"
 # Keys come after the clicks: once time mode is shown, both clicks have been handled.
 xdotool key --clearmodifiers ctrl+t
 e2e_wait_size "$wid" 376x95
-tray_shown || fail "the second press of the double click disarmed the alarm"
+tray_shown || e2e_fail "the second press of the double click disarmed the alarm"
 echo "e2e_clicks: a double click on \"Запуск\" left the alarm armed"
 
 # Disarmed again with a single click, so that Esc ends the program later.
 xdotool key --clearmodifiers ctrl+o
 e2e_wait_size "$wid" 580x193
 e2e_click "$wid" "${alarm_panel[@]}"
-wait_for 5 tray_gone || fail "a single click on \"Отключить\" did not disarm the alarm"
+e2e_wait_for 5 e2e_no_tray_icon || e2e_fail "a single click on \"Отключить\" did not disarm the alarm"
 
 # Top-most order: the window manager's own "always on top" switched off for both windows
 # comes back at the next activation of the help window.
 xdotool key --clearmodifiers ctrl+h
-help=$(e2e_window "Помощь") || fail "the help window did not appear"
-wait_for 5 both_above || fail "the windows are not on top with the help window open"
+help=$(e2e_window "Помощь") || e2e_fail "the help window did not appear"
+e2e_wait_for 5 both_above || e2e_fail "the windows are not on top with the help window open"
 wmctrl -i -r "$wid" -b remove,above
 wmctrl -i -r "$help" -b remove,above
-wait_for 5 neither_above || fail "the window manager did not take the windows out of the top"
+e2e_wait_for 5 neither_above || e2e_fail "the window manager did not take the windows out of the top"
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool windowactivate --sync "$help" >/dev/null 2>&1 || true
-wait_for 5 both_above || fail "activating the help window did not put both windows back on top"
+e2e_wait_for 5 both_above || e2e_fail "activating the help window did not put both windows back on top"
 echo "e2e_clicks: activating the help window put both windows back on top"
 
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers Escape
-e2e_wait_exit "$APP_PID" 5 || fail "Esc did not end the program"
+e2e_wait_exit "$APP_PID" 5 || e2e_fail "Esc did not end the program"
 echo "e2e_clicks: passed"

@@ -10,29 +10,23 @@ source "$here/lib.sh"
 source "$here/session_bus.sh"
 program=$1
 
-fail() {
-  e2e_screenshot screen-reader-failure
-  [ -n "${APP_DIR:-}" ] && grep -v '^ALSA lib' "$APP_DIR/stderr.log" | tail -n 20 >&2
-  e2e_fail "$@"
-}
-
 trap session_bus_stop EXIT
 session_bus_start
 accessibility_bus_start
 e2e_start "$program"
 trap 'kill $APP_PID 2>/dev/null || true; session_bus_stop' EXIT
-wid=$(e2e_window "Tavrix  ver 2.0") || fail "the main window did not appear"
+wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 
-session_python "$here/screen_reader_client.py" || fail "the screen reader's view is wrong"
+session_python "$here/screen_reader_client.py" || e2e_fail "the screen reader's view is wrong"
 e2e_wait_size "$wid" 376x193
 e2e_screenshot screen-reader-date-mode
 
 # Read to the end: the exit command ends the program cleanly while the bus still watches it.
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers Escape
-e2e_wait_exit "$APP_PID" 10 || fail "Esc did not end the program"
+e2e_wait_exit "$APP_PID" 10 || e2e_fail "Esc did not end the program"
 status=0
 wait "$APP_PID" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+[ "$status" -eq 0 ] || e2e_fail "the program ended with status $status"
 echo "e2e_screen_reader: passed"

@@ -5,6 +5,7 @@
 # file's lone-CR line ends.
 # $1: the program. Runs on the desktop of with_desktop.sh, as root (to set the folder up).
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 user=nobody
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: setting up another user's folder needs root"; exit 0; }
@@ -19,14 +20,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The folder as the program left it goes with the report.
 fail() {
-  echo "FAIL: $*" >&2
   if [ -n "${E2E_ARTIFACTS:-}" ]; then
     mkdir -p "$E2E_ARTIFACTS/settings_readonly"
     cp -r "$work"/. "$E2E_ARTIFACTS/settings_readonly/" 2>/dev/null || true
-    import -window root "$E2E_ARTIFACTS/settings_readonly/screen.png" 2>/dev/null || true
   fi
-  exit 1
+  E2E_LOG="$work/program.log" e2e_fail "$@"
 }
 
 # The build folder may lie where the user cannot reach: the program goes to a folder of its own.
@@ -71,20 +71,14 @@ owner=$(ps -o user= -p "$(xdotool getwindowpid "$wid")" | tr -d ' ')
 [ "$owner" = "$user" ] || fail "the program runs as $owner, not as $user"
 
 # Esc reaches the window only once it has the focus: ask for it and wait until it is there.
-focused=
-for _ in $(seq 300); do
+activated() {
   xdotool windowactivate "$wid" 2>/dev/null || true
-  if [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ]; then focused=1; break; fi
-  sleep 0.1
-done
-[ -n "$focused" ] || fail "the window did not get the focus within 30 s"
+  e2e_has_focus "$wid"
+}
+e2e_wait_for 30 activated || fail "the window did not get the focus within 30 s"
 xdotool key --clearmodifiers Escape
 
-for _ in $(seq 300); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end on Esc within 30 s (an error box?)"
+e2e_wait_exit "$app_pid" 30 || fail "the program did not end on Esc within 30 s (an error box?)"
 status=0
 wait "$app_pid" || status=$?
 app_pid=

@@ -3,11 +3,12 @@
 # written, a pixel's colour) rather than for fixed times: a busy machine makes any fixed time
 # too short. Sourced by tests/e2e/e2e_*.sh, which run on the desktop of with_desktop.sh.
 
-# Ends the test as failed: the reason, the program's last messages (E2E_LOG) and a screenshot.
+# Ends the test as failed: the reason, the program's last messages (E2E_LOG, without the sound
+# library's noise and the times TAVRIX_PAINT_LOG writes) and a screenshot.
 e2e_fail() {
   echo "FAIL: $*" >&2
   if [ -n "${E2E_LOG:-}" ] && [ -f "$E2E_LOG" ]; then
-    grep -v '^ALSA lib' "$E2E_LOG" | tail -n 30 | sed 's/^/  program: /' >&2 || true
+    grep -Ev '^ALSA lib|^[0-9]{13} ' "$E2E_LOG" | tail -n 30 | sed 's/^/  program: /' >&2 || true
   fi
   local name
   name=$(basename "$0" .sh)

@@ -4,6 +4,7 @@
 // a clock the test sets, recorded beeps, opens and message boxes, and dialogs that answer
 // from a queue.
 
+#include "app/program.h"
 #include "platform/services.h"
 
 #include <QDateTime>
@@ -110,13 +111,15 @@ public:
     std::deque<std::optional<TColor>> colours;
     std::deque<std::optional<QString>> files;
     QList<FontSpec> fontSeeds;
+    QList<PointRange> fontSizes;
     QList<TColor> colourSeeds;
     QStringList fileSeeds;
     std::function<void()> whileOpen;
 
-    std::optional<FontSpec> chooseFont(QWidget *, const FontSpec &seed) override
+    std::optional<FontSpec> chooseFont(QWidget *, const FontSpec &seed, PointRange sizes) override
     {
         fontSeeds << seed;
+        fontSizes << sizes;
         return take(fonts);
     }
     std::optional<TColor> chooseColour(QWidget *, TColor seed) override

@@ -35,7 +35,7 @@ struct WindowsFixture {
         fake.clock.set(startTime);
         form1 = std::make_unique<TForm1>(fake.desktop);
         form1->setEndProgramHandler([this] { ++programEnds; });
-        form2 = std::make_unique<TForm2>(form1.get());
+        form2 = std::make_unique<TForm2>(fake.desktop, App::Title, form1->windowIcon());
         form1->attachHelpWindow(form2.get());
     }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/colour.h"
+#include "platform/font_spec.h"
+
+#include <array>
+
+class BevelPanel;
+class PaintedLabel;
+
+// One stack of the clock's digits: the front number, its shadow and the three volume layers.
+struct DigitStack {
+    PaintedLabel *number;
+    PaintedLabel *shade;
+    std::array<PaintedLabel *, 3> layers;
+
+    // The font goes to all five labels; then each label gets back the colour of its role, so
+    // the shadow and the volume never show the colour that came with the font.
+    void setFont(const FontSpec &font, TColor shadeColour, TColor volumeColour) const;
+    void setVolumeColour(TColor colour) const;
+};
+
+// The colour a swatch shows; clNone while it has none of its own.
+TColor swatchColour(const BevelPanel *swatch);

@@ -1,0 +1,47 @@
+#pragma once
+
+// Steps and checks of the alarm shared by its tests.
+
+#include "platform/bevel_panel.h"
+#include "support/windows_fixture.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTimer>
+
+inline const QString Idle = QStringLiteral("Запуск");
+inline const QString Armed = QStringLiteral("Отключить");
+
+// A file in the fixture's folder that the file action may open.
+inline QString makeFile(const WindowsFixture &w, const QString &name = QStringLiteral("wake.txt"))
+{
+    const QString path = w.folder.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("up\n");
+    return path;
+}
+
+// One second: a tick of each timer that runs, the bell's first.
+inline void tick(WindowsFixture &w)
+{
+    w.fake.clock.advance(1000);
+    if (w.form1->Timer2->isActive())
+        w.form1->Timer2Timer();
+    if (w.form1->Timer3->isActive())
+        w.form1->Timer3Timer();
+}
+
+// Empty when the alarm is idle: "Запуск" shows and neither the bell's nor the firing's timer
+// runs; otherwise what is not so.
+inline QString alarmNotIdle(const TForm1 *form)
+{
+    QStringList wrong;
+    if (form->Pan3_Alarm->caption() != Idle)
+        wrong << QStringLiteral("the button shows \"%1\"").arg(form->Pan3_Alarm->caption());
+    if (form->Timer2->isActive())
+        wrong << QStringLiteral("the bell's timer runs");
+    if (form->Timer3->isActive())
+        wrong << QStringLiteral("the firing's timer runs");
+    return wrong.join(QStringLiteral(", "));
+}
