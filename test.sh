@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs the whole suite: behaviour tests offscreen and
 # end-to-end tests on a private X desktop; then the behaviour tests again in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan), and short fuzz runs of the

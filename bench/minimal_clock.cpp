@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's floor for the benchmarks: one label, 50 pt bold, a plain 1000 ms timer.
 // Usage: minimal_clock [points]   (another size than 50 pt)
 // With TAVRIX_PAINT_LOG set it writes "<epoch ms> <text>" to stderr when a new text is painted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What any Qt widget pays to show a change once a second, drawing nothing of its own: a window
 // of the clock's size that asks every second for a digit-sized part to be repainted. Its CPU
 // time is the floor under the clock's own, printed below the benchmark table.

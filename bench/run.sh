@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the clock side by side with three references on one private X desktop (Xvfb + openbox):
 # xclock, a minimal Qt clock and Qt's repaint floor,
 # and prints the table of figures. Usage: bench/run.sh [build-dir]   (default: build)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the clock's own save and load of its settings file in the current directory; prints
 // "save <µs>" and "load <µs>", each the median of 25 runs after one unmeasured run.
 #include "app/form1.h"

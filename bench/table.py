@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the benchmark table from the figures bench/run.sh collected ("<figure> <program> <value>")."""
 import statistics
 import sys

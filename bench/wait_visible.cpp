@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and prints how long it took, in milliseconds, until one of its top-level
 // windows (found by WM_CLASS, and not there before) is viewable: the same test as `xdotool search --onlyvisible`,
 // but woken by the server's map events instead of polling every half second.

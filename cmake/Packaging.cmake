@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the clock like any desktop program (menu entry, icons, AppStream metadata, manual
 # page, copyright and changelog) and describes its Debian package: `cmake --install build`,
 # `cd build && cpack -G DEB`.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes sure a locale is generated on this machine (Debian's locales package), generating it
 # when missing. Usage: scripts/ensure-locale.sh en_US.UTF-8
 set -euo pipefail

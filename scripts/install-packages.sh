@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing for the given purposes: build, run, test.
 # Usage: scripts/install-packages.sh build run [test]
 set -euo pipefail

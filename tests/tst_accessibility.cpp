@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology reads of the windows: the painted time and date as static texts,
 // panels as push buttons with a press action, named font panels, swatches and edit boxes,
 // the help window's links; and that reading them changes neither focus nor tab order.

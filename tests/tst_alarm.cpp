@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alarm page: prefill, field checks, arming and its refusals, Enter, the bell and the
 // firing, driven with a set clock; and the desktop's program start and file dialog it uses.
 #include "platform/app_error.h"

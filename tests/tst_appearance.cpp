@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The appearance options: the font choices of time and date, the five colour swatches, the
 // date link and the system background, the caption and background colours as they reach the
 // controls, and the real font and colour dialogs behind them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a clock: start-up, the three modes, the menu and its keys, the press
 // look, the layered digits, the shadow placement and the volume switch.
 #include "support/windows_fixture.h"

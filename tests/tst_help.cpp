@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help and credits window: its text, header layout, links, closing, focus, keys and order.
 #include "support/windows_fixture.h"
 

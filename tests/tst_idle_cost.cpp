@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the clock leaves undone while nobody can see it: the folded-away controls neither blink
 // nor repaint, glyphs are drawn without waking other threads, and a huge stored font size
 // costs no more than the box can show.

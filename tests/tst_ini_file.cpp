@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI engine on byte fixtures: the read rules, writes that change only their own line,
 // encodings, and the whole-file replacement with its failures.
 #include "platform/app_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user reads off the real widgets as drawn: the shadow-distance digit, the captions
 // of disabled panels and swatches, and the icon of the help window.
 #include "support/windows_fixture.h"

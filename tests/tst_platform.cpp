@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer's rules: the integer rule, the error box text, the edit box's typing limit.
 #include "platform/app_error.h"
 #include "platform/edit_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The places where the program meets the desktop, each through the real component: real
 // message boxes, the real opener found along PATH, Qt's real translations, the real sound
 // library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window under the mouse and keys as the desktop delivers them: real double and
 // right clicks go through the window system's path into the windows (QTest on the window,
 // not on the widget), the focus at start-up is the one the window's activation gives, and

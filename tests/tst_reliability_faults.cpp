@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults while saving: the program killed in the middle of saves, a full disk, the current
 // folder deleted under the running program, and a folder where the settings file should be.
 // After each fault the file holds a complete set of settings, old or new, never a mix.

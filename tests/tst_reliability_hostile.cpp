@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile input to the running program: odd texts pasted into every edit box, and settings
 // files no one should have to read. Each is taken by the rules for invalid text, and no
 // setting is lost on the way through a save and the next start.

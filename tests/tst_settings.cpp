@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file on the real window: the load at creation, the show-time read, the save at
 // close and the reset, each against the bytes of the file.
 #include "platform/bevel_panel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole day of the running clock in fast time on the set clock: a time refresh every second,
 // the date and options modes every hour, 100 alarms armed and fired, 100 saves and resets.
 // In the sanitizer build it doubles as the leak check of a long run; in the plain build a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray indicator: its icon and hint, the stop question for each click, the close while
 // armed (hidden running) and how hidden running ends.
 #include "platform/bevel_panel.h"

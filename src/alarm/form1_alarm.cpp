@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alarm page, the bell and the firing.
 #include "app/form1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray indicator and hidden running.
 #include "app/form1.h"
 

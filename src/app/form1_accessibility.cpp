@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names for screen readers: the painted stacks, the panels used as buttons, the edit boxes.
 #include "app/form1.h"
 

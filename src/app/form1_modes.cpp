@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display modes, the popup menu and its shortcut keys, help, exit, close and stay on top.
 #include "app/form1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layered digits: time and date refresh, shadow placement and the volume switch.
 #include "app/form1.h"
 

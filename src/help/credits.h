@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Who wrote the program, whom it is dedicated to and where they are found: change them here

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/colour_text.h"
 
 #include "platform/integer_rule.h"

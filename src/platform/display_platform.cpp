@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/display_platform.h"
 
 QByteArray DisplayPlatform::choose(const QProcessEnvironment &environment)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/integer_rule.h"
 
 #include "platform/app_error.h"

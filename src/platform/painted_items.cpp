@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/painted_items.h"
 
 #include "platform/glyph_cache.h"

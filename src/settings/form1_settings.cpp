@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: load, show-time read, save at close, reset.
 #include "app/form1.h"
 

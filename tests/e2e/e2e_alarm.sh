@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The alarm on a real desktop: Enter in the hour box right after start-up arms it for the
 # current minute with the message action; the "Alarm" box must come within two seconds and,
 # once closed, leave the alarm disarmed (its tray icon gone) and the program running.

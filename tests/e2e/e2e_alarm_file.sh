@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The alarm's file action with a path relative to the program's folder, on a real desktop:
 # the desktop's opener (a stand-in first in PATH that records what it is given) must get the
 # whole file as an absolute file address when the alarm goes off; an opener that reports a

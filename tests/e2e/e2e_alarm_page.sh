@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An armed alarm keeps the time the user typed when its page is shown again, on a real
 # desktop: armed two minutes ahead, its page switched away and back with the keyboard, and
 # options mode left and entered again from another page, the alarm must stay armed (its tray

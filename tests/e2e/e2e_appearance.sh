@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A look of its own on a real desktop: started with a settings file that asks for blue italic
 # digits, navy volume, a silver shadow, a yellow background and green captions, the running
 # program must draw them. Screenshots of time mode and options mode go to $E2E_ARTIFACTS.

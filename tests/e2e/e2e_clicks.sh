@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Real keys and clicks on a real desktop: digits typed right after start-up replace the alarm
 # hour; a right click on "Запуск" lowers it until its popup menu closes; a double click on
 # "Запуск" arms the alarm once (its tray icon stays); with "Поверх других окон" checked,

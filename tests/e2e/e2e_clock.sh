@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The clock on a real desktop: centred, the three modes by real key presses, stay on top
 # switched off and on by real clicks on its check box, and Esc ending the program.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The help window on a real desktop: Ctrl+H opens it top-most, its links ask the desktop to
 # open their addresses, Esc leaves it alone, and a close only hides it until the next Ctrl+H.
 # Usage: e2e_help.sh <path of tavrix>   (run inside with_desktop.sh)

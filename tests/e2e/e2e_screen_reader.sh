@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The clock as a screen reader reads it: with a session bus and the accessibility bus running
 # and a screen reader announced, a client of the accessibility bus finds the shown time,
 # presses "Дата" through its action and sees date mode; the window really changes size. The

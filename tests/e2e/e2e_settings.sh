@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The settings file through the real program: started in a folder with a settings file left
 # by the Windows ancestor (Windows-1251, CRLF, a comment, another section, odd spellings) and
 # closed with Esc, it must save the file in place, byte for byte as expected. Started in an

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An administered folder: an ordinary user starts the real program in a folder they cannot
 # write to, holding a settings file they can. Closed with Esc, the program must save every
 # setting into that file in place (the same file, no temporary file beside it), keeping the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tray icon on a panel of the StatusNotifierItem kind (Plasma, GNOME with AppIndicator,
 # waybar): with a watcher on the session bus the armed alarm registers an item, whose hint
 # tells the alarm time. Each activation over the bus is answered at once, before the stop

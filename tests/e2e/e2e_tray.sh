@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tray indicator on a real desktop: armed for a later time, the icon sits in the tray
 # host; a real click on it asks "Отключить Звонок?", No leaves the alarm armed and Yes
 # disarms it. Armed again and the main window closed, the program runs on hidden with its

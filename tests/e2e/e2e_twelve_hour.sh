@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A 12-hour clock on a real desktop: under en_US.UTF-8 the time reads "hh:mm:ss AM" or "PM",
 # wider than the time's box at the default 50 pt. On the screen nothing of it may be cut: no
 # red or maroon ink at the left edges of the number's and volume layers' boxes or at their right

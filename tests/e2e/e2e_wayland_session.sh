@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # In a Wayland session the clock comes up on the X server (XWayland here stands in as the
 # desktop's X server), where it can stay on top: the session's Wayland display is not even
 # tried first. $1: the program. Runs on the desktop of with_desktop.sh.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the end-to-end scripts: start the program, find and measure its windows, and
 # wait on what can be seen of it (a window mapped, a property set, an icon embedded, a file
 # written, a pixel's colour) rather than for fixed times: a busy machine makes any fixed time

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the running clock through the accessibility bus, as a screen reader does.
 
 Finds the shown time among the window's texts, checks that it is the time of day and that it

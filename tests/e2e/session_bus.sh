@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private session bus for an end-to-end script, and the accessibility bus beside it.
 # Sourced after lib.sh; every daemon started here ends with the script.
 

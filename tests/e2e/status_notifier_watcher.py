@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A stand-in for the StatusNotifierWatcher of a desktop panel (Plasma, waybar, GNOME's
 AppIndicator extension): owns the watcher's name on the session bus, says a host is there,
 and writes each item that registers to the file given as its argument, one line each.

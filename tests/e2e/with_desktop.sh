@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a private X desktop: Xvfb, the openbox window manager and the trayer
 # notification area. DISPLAY is set for the command; everything is torn down afterwards.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour text: every colour written reads back as the same colour, every text reads as a
 // colour or raises the integer error, and a colour read from any text survives a save.
 #include "platform/app_error.h"

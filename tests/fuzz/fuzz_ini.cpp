@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI engine on any file: arbitrary bytes are put in place as the file. Writing back every
 // value read must leave every byte as it was. Then a random sequence of key writes goes in (one
 // by one, or together in one update), and every key written must read back its last value, and

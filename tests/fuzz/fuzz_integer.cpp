@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The integer rule against a second reading of the same rule, written another way: any text,
 // valid or not, must give the same answer from both, and toInt() must agree with read().
 #include "platform/app_error.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang and runs each for a while.
 #   tests/fuzz/run.sh [seconds per target] [target...]     (default: 60 s, all three)
 # Inputs worth keeping gather in build-fuzz/corpus/<target>, seeded from tests/fuzz/corpus;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with CPack, lists its dependencies and contents, and checks that it
 # depends on what the program needs at run time and holds the desktop files.
 # Usage: test_deb.sh BUILD_DIR

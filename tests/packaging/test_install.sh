@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the built program into a temporary prefix and checks that it lands where a desktop
 # finds it: the program, a valid menu entry, the icon at each size, valid AppStream metadata
 # naming the licence, the home page and the inputs, and a manual page that renders cleanly and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the settings of a real main window over and over, alternating between two complete
 // looks, until it is killed. The faults test kills it at random moments and then reads the file.
 // Prints "saving" once the first save is in the file.

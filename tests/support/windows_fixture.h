@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Both real windows on a scripted desktop, started in a fresh current directory (where the
