@@ -36,13 +36,6 @@ QByteArray utf16(const QString &text, bool bigEndian = false)
     return TextCodec::toUtf16(text, bigEndian);
 }
 
-const QStringList ProgramKeys{
-    "Message", "OpenFile", "FontTime_name", "FontTime_size", "FontTime_col", "FontTime_fsBold",
-    "FontTime_fsItalic", "FontTime_fsUnderline", "FontTime_fsStrikeout", "col_VT", "FontDate_name",
-    "FontDate_size", "FontDate_col", "FontDate_fsBold", "FontDate_fsItalic", "FontDate_fsUnderline",
-    "FontDate_fsStrikeout", "col_VD", "CBox_Font", "col_Shade", "col_Fon", "col_Label", "Long",
-    "CBox_Fon", "CBox_V", "CBox_Top", "CBox_Save"};
-
 struct stat statOf(const QString &path)
 {
     struct stat info {};

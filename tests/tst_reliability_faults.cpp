@@ -24,13 +24,6 @@
 #include <unistd.h>
 
 namespace {
-const QStringList AllKeys{
-    "Message", "OpenFile", "FontTime_name", "FontTime_size", "FontTime_col", "FontTime_fsBold",
-    "FontTime_fsItalic", "FontTime_fsUnderline", "FontTime_fsStrikeout", "col_VT", "FontDate_name",
-    "FontDate_size", "FontDate_col", "FontDate_fsBold", "FontDate_fsItalic", "FontDate_fsUnderline",
-    "FontDate_fsStrikeout", "col_VD", "CBox_Font", "col_Shade", "col_Fon", "col_Label", "Long",
-    "CBox_Fon", "CBox_V", "CBox_Top", "CBox_Save"};
-
 // The keys by which the two looks of the save loop differ, as a read gives them back.
 QStringList lookOf(const IniFile &file)
 {
@@ -115,7 +108,7 @@ void ReliabilityFaultsTest::killedWhileSaving()
 
         // Complete: every key of the section is there, and the look is one of the two whole.
         const IniFile file(path);
-        for (const QString &key : AllKeys)
+        for (const QString &key : ProgramKeys)
             QVERIFY2(file.ReadString(Section, key, QStringLiteral("<missing>")) != QLatin1String("<missing>"),
                      qPrintable(QStringLiteral("kill %1: %2 is missing").arg(kill).arg(key)));
         const QStringList found = lookOf(file);

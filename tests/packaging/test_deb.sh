@@ -9,11 +9,10 @@ for tool in cpack dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || { echo "test_deb: $tool is missing (cmake, dpkg-dev)" >&2; exit 1; }
 done
 
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-(cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log" 2>&1) || { cat "$out/cpack.log" >&2; exit 1; }
-deb=$(find "$out" -maxdepth 1 -name 'tavrix_*.deb')
-[ -n "$deb" ] || { echo "test_deb: cpack made no package" >&2; cat "$out/cpack.log" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
+make_package "$build" test_deb
+out=$package_dir
+deb=$PACKAGE
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Package: $(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version) ($(dpkg-deb -f "$deb" Architecture))"

@@ -13,11 +13,10 @@ for tool in cpack dpkg-deb dpkg-parsechangelog lintian; do
   command -v "$tool" >/dev/null || { echo "test_lintian: $tool is missing (cmake, dpkg-dev, lintian)" >&2; exit 1; }
 done
 
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-(cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log" 2>&1) || { cat "$out/cpack.log" >&2; exit 1; }
-deb=$(find "$out" -maxdepth 1 -name 'tavrix_*.deb')
-[ -n "$deb" ] || { echo "test_lintian: cpack made no package" >&2; cat "$out/cpack.log" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
+make_package "$build" test_lintian
+out=$package_dir
+deb=$PACKAGE
 
 status=0
 # Informational tags are shown but do not fail the test; lintian exits with 1 on a tag of the
