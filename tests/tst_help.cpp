@@ -482,6 +482,8 @@ void HelpTest::closePaths()
         QCOMPARE(shown.helpPanel, BevelPanel::Bevel::Lowered);
         QVERIFY(shown.helpItem);
     }
+    // The centring by the frame that follows a first showing is over before the user's move.
+    QTRY_VERIFY_WITH_TIMEOUT(!WindowOrder::isCentring(help), 15000);
     help->move(help->pos() + QPoint(31, 17));
     const QPoint place = help->pos();
     QScrollBar *scroll = help->Memo1->verticalScrollBar();
@@ -530,7 +532,7 @@ void HelpTest::centredOnFirstShowingOnly()
     auto offCentre = [&] { return (help->frameGeometry().center() - desktop.center()).manhattanLength(); };
     QTRY_VERIFY2(offCentre() <= 1, qPrintable(QString::number(offCentre())));
     // Let the centring by the frame settle; it gives up within about a second.
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(!WindowOrder::isCentring(help), 15000);
     QVERIFY(offCentre() <= 1);
     help->move(10, 20);
     windows.form1->Pan1_HelpClick();

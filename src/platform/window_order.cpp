@@ -54,9 +54,14 @@ QPoint centredPosition(const QWidget *window)
 
 // Checks every 50 ms for about a second; once the frame is known the window is put in the
 // centre and left alone after it has stayed there for three checks in a row.
+const char *const CentringProperty = "windowOrderCentring";
+
 void centreOnceFramed(QPointer<QWidget> window, int triesLeft, int settled)
 {
-    if (!window || triesLeft == 0 || settled == 3)
+    if (!window)
+        return;
+    window->setProperty(CentringProperty, triesLeft > 0 && settled < 3);
+    if (triesLeft == 0 || settled == 3)
         return;
     const QRect outer = outerGeometry(window);
     if (outer != window->geometry()) {
@@ -81,4 +86,9 @@ void WindowOrder::centreOnDesktop(QWidget *window)
 void WindowOrder::centreWhenFramed(QWidget *window)
 {
     centreOnceFramed(window, 20, 0);
+}
+
+bool WindowOrder::isCentring(const QWidget *window)
+{
+    return window->property(CentringProperty).toBool();
 }

@@ -14,4 +14,6 @@ void centreOnDesktop(QWidget *window);
 // The window manager tells a window's frame only after mapping it: centres the window again
 // by its frame as soon as that is known (within a second of showing).
 void centreWhenFramed(QWidget *window);
+// True while centreWhenFramed still watches the window: a move made meanwhile may be undone.
+bool isCentring(const QWidget *window);
 } // namespace WindowOrder
