@@ -23,6 +23,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class TForm2;
+struct DigitStack;
 
 // The main window: the clock with its time and date stacks, the mode panels, and the options
 // pages (alarm, time and date looks, other options). The window holds no model of its own:
@@ -203,6 +204,9 @@ private:
     void applyLongColour();
     // The date stack takes the time stack's fonts, label by label.
     void copyTimeLabelsToDate();
+    // The five labels of each stack, as the font and colour choices reach them.
+    DigitStack timeStack() const;
+    DigitStack dateStack() const;
     bool FormClose();
     // The alarm time formed from the hour and minute boxes has come. An unreadable one
     // disarms the alarm and is reported once.

@@ -55,7 +55,7 @@ void TForm1::Pan2_FTClick()
 {
     const bool chosen = chooseStackFont(
         m_desktop, this,
-        {Pan2_FT, {Lab1_Time_Number, Lab1_Time_Shade, {Lab1_TV1, Lab1_TV2, Lab1_TV3}}, Pan2_col_VT},
+        {Pan2_FT, timeStack(), Pan2_col_VT},
         Pan2_col_Shade);
     if (!chosen || !CBox_Font->isChecked())
         return;
@@ -70,7 +70,7 @@ void TForm1::Pan2_FDClick()
 {
     chooseStackFont(
         m_desktop, this,
-        {Pan2_FD, {Lab1_Date_Number, Lab1_Date_Shade, {Lab1_DV1, Lab1_DV2, Lab1_DV3}}, Pan2_col_VD},
+        {Pan2_FD, dateStack(), Pan2_col_VD},
         Pan2_col_Shade);
 }
 

@@ -2,6 +2,8 @@
 // The layered digits: time and date refresh, shadow placement and the volume switch.
 #include "app/form1.h"
 
+#include "display/digit_stack.h"
+
 #include "platform/bevel_panel.h"
 #include "platform/edit_box.h"
 #include "platform/integer_rule.h"
@@ -71,4 +73,14 @@ void TForm1::CBox_VClick()
     Lab2_col_VT->setEnabled(volumeOn);
     Pan2_col_VT->setVisible(volumeOn);
     Edit2_LongChange();
+}
+
+DigitStack TForm1::timeStack() const
+{
+    return {Lab1_Time_Number, Lab1_Time_Shade, {Lab1_TV1, Lab1_TV2, Lab1_TV3}};
+}
+
+DigitStack TForm1::dateStack() const
+{
+    return {Lab1_Date_Number, Lab1_Date_Shade, {Lab1_DV1, Lab1_DV2, Lab1_DV3}};
 }

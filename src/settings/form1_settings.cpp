@@ -78,12 +78,10 @@ QStringList TForm1::loadSettings()
                                            QStringLiteral("Время истекло !")));
     Edit3_OpenFile->setText(file.ReadString(Section, QStringLiteral("OpenFile"), QStringLiteral("C:\\")));
 
-    loadStackFont(file, QStringLiteral("FontTime"), Pan2_FT,
-                  {Lab1_Time_Number, Lab1_Time_Shade, {Lab1_TV1, Lab1_TV2, Lab1_TV3}}, Pan2_col_VT, QStringLiteral("col_VT"), Pan2_col_Shade,
-                  problems);
-    loadStackFont(file, QStringLiteral("FontDate"), Pan2_FD,
-                  {Lab1_Date_Number, Lab1_Date_Shade, {Lab1_DV1, Lab1_DV2, Lab1_DV3}}, Pan2_col_VD, QStringLiteral("col_VD"), Pan2_col_Shade,
-                  problems);
+    loadStackFont(file, QStringLiteral("FontTime"), Pan2_FT, timeStack(), Pan2_col_VT,
+                  QStringLiteral("col_VT"), Pan2_col_Shade, problems);
+    loadStackFont(file, QStringLiteral("FontDate"), Pan2_FD, dateStack(), Pan2_col_VD,
+                  QStringLiteral("col_VD"), Pan2_col_Shade, problems);
 
     CBox_Font->setChecked(file.ReadBool(Section, QStringLiteral("CBox_Font"), true));
 
