@@ -4,11 +4,14 @@
 
 #include "app/form1.h"
 #include "platform/app_error.h"
+#include "platform/edit_box.h"
 #include "platform/unix_signals.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QSessionManager>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
