@@ -69,7 +69,7 @@ type_message() {
     e2e_wait_for 10 e2e_tray_icon >/dev/null || e2e_fail "the alarm did not arm"
   fi
 }
-saved_message() { grep -a -x "Message=$1"$'\r\?' "$folder/Tavrix2_0.ini" >/dev/null; }
+saved_message() { tr -d '\r' <"$folder/Tavrix2_0.ini" | grep -a -x -F "Message=$1" >/dev/null; }
 
 start_xsm
 type_message "first checkpoint" arm

@@ -77,7 +77,7 @@ check_end() {
   e2e_wait_exit "$APP_PID" 10 || e2e_fail "SIG$signal did not end the program within 10 s"
   wait "$APP_PID" || status=$?
   [ "$status" -eq $((128 + number)) ] || e2e_fail "ended with status $status after SIG$signal, not by the signal"
-  grep -a -x "Message=$message"$'\r\?' "$APP_DIR/Tavrix2_0.ini" >/dev/null \
+  tr -d '\r' <"$APP_DIR/Tavrix2_0.ini" | grep -a -x -F "Message=$message" >/dev/null \
     || e2e_fail "the look was not saved at SIG$signal: $(tr -d '\r' <"$APP_DIR/Tavrix2_0.ini" | head -n 3)"
   local said
   said=$(grep -a '^tavrix: ' "$E2E_LOG" || true)
