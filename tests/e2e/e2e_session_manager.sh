@@ -44,15 +44,19 @@ past_last_minute() { [ "$(date +%H%M)" != 2359 ]; }
 e2e_wait_for 70 past_last_minute || e2e_fail "the clock stayed at 23:59"
 
 xsm_window() { xdotool search --onlyvisible --name '^xsm: ' 2>/dev/null | head -n 1 | grep .; }
-# The id of the clock's process that xsm started.
-clock_process() { pgrep -f -x "$program" | head -n 1 | grep .; }
+
+xsm_moved() { [ "$(e2e_place "$xsm_wid" | cut -d, -f1)" -lt 200 ]; }
 
 start_xsm() {
   xsm "$@" >"$work/xsm.log" 2>&1 &
   xsm_pid=$!
   xsm_wid=$(e2e_wait_for 20 xsm_window && xsm_window) || e2e_fail "xsm did not show its window"
+  # The clock stays on top in the middle of the screen, over where xsm puts its window.
+  xdotool windowmove "$xsm_wid" 20 60
+  e2e_wait_for 10 xsm_moved || e2e_fail "xsm's window did not move aside"
   wid=$(e2e_window "$title") || e2e_fail "xsm did not start the clock"
-  clock_pid=$(clock_process) || e2e_fail "no process of the clock"
+  clock_pid=$(xdotool getwindowpid "$wid") || e2e_fail "no process of the clock's window"
+  [ "$(readlink "/proc/$clock_pid/exe")" = "$program" ] || e2e_fail "the window is not the clock's"
 }
 
 # Types the alarm message $1 into the alarm page; with $2 "arm", arms for 23:59 with Enter.
@@ -69,6 +73,12 @@ type_message() {
     e2e_wait_for 10 e2e_tray_icon >/dev/null || e2e_fail "the alarm did not arm"
   fi
 }
+# Types over the message; the window gives the focus back to the message box, where it was.
+retype_message() {
+  e2e_focus "$wid"
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$1"
+}
 saved_message() { tr -d '\r' <"$folder/Tavrix2_0.ini" | grep -a -x -F "Message=$1" >/dev/null; }
 
 start_xsm
@@ -81,16 +91,22 @@ e2e_click "$dialog" 170 17
 xdotool type --delay 20 clock
 e2e_click "$dialog" 55 136
 e2e_wait_for 20 e2e_unmapped "$dialog" || e2e_fail "the Checkpoint dialog stayed open"
-session_file() { grep -l -a 'RestartCommand' "$HOME"/.SM/* 2>/dev/null | head -n 1 | grep .; }
-saved=$(e2e_wait_for 20 session_file && session_file) || e2e_fail "xsm wrote no session file"
+# xsm writes the session named "clock" to ~/.XSM-clock, each property's values indented.
+saved="$HOME/.XSM-clock"
+session_written() { grep -a -x 'RestartCommand' "$saved" >/dev/null 2>&1; }
+e2e_wait_for 20 session_written || e2e_fail "xsm wrote no session file"
 e2e_wait_for 10 saved_message "first checkpoint" || e2e_fail "the checkpoint did not save the look"
-grep -a -F "$folder" "$saved" >/dev/null || e2e_fail "the session file lacks the folder: $(cat -v "$saved")"
-grep -a -F "$program" "$saved" >/dev/null || e2e_fail "the session file lacks the program's full path"
+# A property's values follow its name and type, one a line, behind a tab.
+property() { awk -v name="$1" '$0 == name { getline; on = 1; next } on && /^\t/ { print substr($0, 2); next } { on = 0 }' "$saved"; }
+[ "$(property CurrentDirectory)" = "$folder" ] \
+  || e2e_fail "the clock's CurrentDirectory is \"$(property CurrentDirectory)\", not its folder"
+[ "$(property RestartCommand | head -n 1)" = "$program" ] \
+  || e2e_fail "the restart command starts with \"$(property RestartCommand | head -n 1)\", not the program's full path"
 e2e_running "$clock_pid" || e2e_fail "a checkpoint ended the clock"
 ! e2e_find_window "$title" "$wid" >/dev/null || e2e_fail "a box came at the checkpoint"
 
 # 2. Shutdown, Immediately, with the alarm armed and the message changed since the checkpoint.
-type_message "logged out"
+retype_message "logged out"
 xdotool mousemove --window "$xsm_wid" 140 48 mousedown 1
 menu_window() {
   xwininfo -root -children | awk '/\(has no name\): \(\)  143x52\+/ { print $1; exit }' | grep .
