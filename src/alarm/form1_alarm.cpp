@@ -182,6 +182,9 @@ void TForm1::Timer3Timer()
     Timer3->stop();
     if (CBox_Message->isChecked())
         m_desktop.messages.information(this, QStringLiteral("Alarm"), Edit3_Message->text());
+    // The session ended while the box was open: nothing more is opened for a desktop that goes.
+    if (m_sessionEnded)
+        return;
     if (CBox_OpenFile->isChecked()) {
         m_desktop.beeper.beep();
         m_desktop.beeper.beep();

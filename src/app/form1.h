@@ -40,6 +40,7 @@ struct DigitStack;
 //   alarm/form1_alarm.cpp        the alarm page, bell and firing
 //   alarm/form1_tray.cpp         the tray indicator and hidden running
 //   app/form1_accessibility.cpp  names for screen readers
+//   app/session_end.*            the end of the desktop session: signals, the session manager
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -133,6 +134,20 @@ public:
     // The armed branch of the close: the window hides and the alarm goes on.
     void closeWhileArmed();
 
+    // ---- Session end ----
+    // The desktop session ends (a signal, the session manager): the look is saved when asked
+    // for and the program ends at once. It is no close of the window: no note, no box; an
+    // armed alarm ends too, which is said on standard error with the cause.
+    void sessionEnd(const QString &cause);
+    // The session manager's request to save, which may be a mere checkpoint: saves when asked
+    // for, without ending. A failed save is reported on standard error, not in a box.
+    void sessionSave();
+    bool sessionEnded() const { return m_sessionEnded; }
+    // True once the program asked its own event loop to end.
+    bool programEnding() const { return m_programEnding; }
+    // Leaves the event loop without closing a window; tests put their own handler here.
+    void setEndSessionHandler(std::function<void()> handler);
+
     // ---- Controls ----
     // The clock area: painted, not windows.
     PaintedFrame *Bevel_Time, *Bevel_Date, *Bevel_Option;
@@ -222,6 +237,9 @@ private:
     bool m_centred = false;
     bool m_clockStopped = false;
     std::function<void()> m_endProgram;
+    std::function<void()> m_endSession;
+    bool m_sessionEnded = false;
+    bool m_programEnding = false;
     // Set by TAVRIX_PAINT_LOG: each newly painted time goes to stderr with its moment, for the
     // benchmarks' lag figure.
     bool m_paintLog = false;

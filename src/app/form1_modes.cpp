@@ -190,6 +190,7 @@ void TForm1::setEndProgramHandler(std::function<void()> handler)
 
 void TForm1::endProgram()
 {
+    m_programEnding = true;
     if (m_endProgram)
         m_endProgram();
     else

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
 #include "app/program.h"
+#include "app/session_end.h"
 #include "help/form2.h"
 #include "platform/accessible_widgets.h"
 #include "platform/desktop_services.h"
 #include "platform/display_platform.h"
 #include "platform/font_spec.h"
 #include "platform/qt_translations.h"
+#include "platform/unix_signals.h"
 
 #include <QApplication>
 #include <memory>
@@ -35,6 +37,11 @@ int main(int argc, char *argv[])
         form2 = std::make_unique<TForm2>(services.desktop, App::Title, form1.windowIcon());
         return form2.get();
     });
+    // A logout, a closed terminal or the session manager ends the clock as the session goes.
+    SessionEnd sessionEnd(&form1);
     form1.show();
-    return application.exec();
+    const int status = application.exec();
+    if (const int signalNumber = sessionEnd.endingSignal())
+        UnixSignals::endBy(signalNumber);
+    return status;
 }

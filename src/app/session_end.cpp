@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The end of the desktop session: a signal or the session manager ends the clock at once.
+#include "app/session_end.h"
+
+#include "app/form1.h"
+#include "platform/app_error.h"
+#include "platform/edit_box.h"
+#include "platform/unix_signals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QSessionManager>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+SessionEnd::SessionEnd(TForm1 *form1, QObject *parent)
+    : QObject(parent), m_form1(form1), m_signals(new UnixSignals({SIGTERM, SIGHUP, SIGINT}, this))
+{
+    connect(m_signals, &UnixSignals::received, this, &SessionEnd::signalled);
+    // Direct connections: the session manager waits for the answer inside the request.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        describeRestart(manager);
+        m_form1->sessionSave();
+    });
+    connect(qApp, &QGuiApplication::saveStateRequest, this,
+            [](QSessionManager &manager) { describeRestart(manager); });
+    qApp->installEventFilter(this);
+}
+
+SessionEnd::~SessionEnd()
+{
+    qApp->removeEventFilter(this);
+}
+
+QStringList SessionEnd::restartCommand(const QStringList &proposed, const QString &programPath)
+{
+    QStringList command = proposed;
+    if (command.isEmpty())
+        command << programPath;
+    else
+        command.front() = programPath;
+    return command;
+}
+
+void SessionEnd::describeRestart(QSessionManager &manager)
+{
+    // The settings file lies in the current folder, so the clock must come back there.
+    const QString program = QCoreApplication::applicationFilePath();
+    manager.setManagerProperty(QStringLiteral("CurrentDirectory"), QDir::currentPath());
+    manager.setManagerProperty(QStringLiteral("Program"), program);
+    manager.setRestartCommand(restartCommand(manager.restartCommand(), program));
+}
+
+bool SessionEnd::eventFilter(QObject *watched, QEvent *event)
+{
+    // The X session manager's order to end comes as a quit that would close the windows one
+    // by one, as a user's close does: that would show the note of an armed alarm and wait.
+    if (watched == qApp && event->type() == QEvent::Quit && !m_form1->programEnding()) {
+        m_form1->sessionEnd(QStringLiteral("the session manager ended the session"));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SessionEnd::signalled(int signalNumber)
+{
+    if (m_form1->sessionEnded())
+        return;
+    m_endingSignal = signalNumber;
+    const char *name = sigabbrev_np(signalNumber);
+    m_form1->sessionEnd(QStringLiteral("SIG%1 ended the session")
+                            .arg(name ? QString::fromLatin1(name) : QString::number(signalNumber)));
+}
+
+// ---- The main window's part ----
+
+namespace {
+void tellOnStandardError(const QString &text)
+{
+    std::fprintf(stderr, "tavrix: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+} // namespace
+
+void TForm1::sessionSave()
+{
+    if (!CBox_Save->isChecked())
+        return;
+    try {
+        saveSettings();
+    } catch (const AppError &error) {
+        // A box now would hold up the end of the session, and nobody may be there to see it.
+        tellOnStandardError(Errors::boxText(error.text()));
+    }
+}
+
+void TForm1::sessionEnd(const QString &cause)
+{
+    if (m_sessionEnded)
+        return;
+    m_sessionEnded = true;
+    // Nothing more ticks: the clock, the bell and the firing all end with the session.
+    Timer1->stop();
+    Timer2->stop();
+    Timer3->stop();
+    sessionSave();
+    if (alarmArmed())
+        tellOnStandardError(QStringLiteral("%1: the alarm set for %2:%3 will not ring")
+                                .arg(cause, Edit3_Hour->text(), Edit3_Minut->text()));
+    if (m_endSession)
+        m_endSession();
+    else
+        QCoreApplication::exit(0);
+}
+
+void TForm1::setEndSessionHandler(std::function<void()> handler)
+{
+    m_endSession = std::move(handler);
+}
