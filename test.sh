@@ -4,8 +4,16 @@
 # end-to-end tests on a private X desktop; then the behaviour tests again in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan), and short fuzz runs of the
 # settings file's text rules when clang is there (build-fuzz).
+# Quick mode, for the inner loop: `./test.sh --quick [ctest arguments]` or TAVRIX_QUICK=1 runs
+# the plain build's tests only, without the sanitizer and fuzz stages.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+quick=${TAVRIX_QUICK:-0}
+if [ "${1:-}" = --quick ]; then
+  quick=1
+  shift
+fi
 
 scripts/install-packages.sh build run test
 scripts/ensure-locale.sh en_US.UTF-8
@@ -13,6 +21,10 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 status=0
 (cd build && ctest --output-on-failure -j2 "$@") || status=1
+if [ "$quick" != 0 ]; then
+  echo "== quick: the sanitizer and fuzz stages are skipped"
+  exit $status
+fi
 
 # The end-to-end and packaging tests are left out here: they show the same code on a real
 # desktop or in a package, and under the sanitizers their timing waits would only grow. Lighter optimisation and line tables

@@ -39,6 +39,8 @@ class AlarmTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each test ends in the folder it started in, whatever folder it ran in.
+    void cleanup();
     void fieldCheck_data();
     void fieldCheck();
     void prefillAtStartUp();
@@ -75,7 +77,15 @@ private slots:
     void fileDialogStartsInTheFolderOfTheCurrentPath_data();
     void fileDialogStartsInTheFolderOfTheCurrentPath();
     void fileDialogKeepsTheCurrentDirectory();
+
+private:
+    const QString m_startFolder = QDir::currentPath();
 };
+
+void AlarmTest::cleanup()
+{
+    QCOMPARE(QDir::currentPath(), m_startFolder);
+}
 
 void AlarmTest::fieldCheck_data()
 {
@@ -756,12 +766,12 @@ void AlarmTest::programIsStartedByItsFullPath()
     QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
 
     // From its own folder, by a bare name that is no program on PATH.
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
     DesktopShell shell;
     QStringList failures;
-    shell.openPath(QStringLiteral("wake up.sh"), [&](const QString &path) { failures << path; });
-    QDir::setCurrent(previous);
+    {
+        InFolder here(folder.path());
+        shell.openPath(QStringLiteral("wake up.sh"), [&](const QString &path) { failures << path; });
+    }
 
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 10000);
     QFile result(marker);
@@ -815,8 +825,7 @@ void AlarmTest::fileDialogKeepsTheCurrentDirectory()
     QTemporaryDir elsewhere;
     const QString picked = elsewhere.filePath(QStringLiteral("tune.ogg"));
     QFile(picked).open(QIODevice::WriteOnly);
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(start.path());
+    InFolder here(start.path());
 
     QWidget owner;
     owner.show();
@@ -839,11 +848,9 @@ void AlarmTest::fileDialogKeepsTheCurrentDirectory()
     QtDialogs dialogs;
     const auto chosen = dialogs.chooseFile(&owner, QStringLiteral("c:\\"));
     poll.stop();
-    const QString after = QDir::currentPath();
-    QDir::setCurrent(previous);
 
     QCOMPARE(chosen.value_or(QString()), picked);
-    QCOMPARE(after, start.path());
+    QCOMPARE(QDir::currentPath(), start.path());
     QCOMPARE(modality, Qt::WindowModal);
 }
 

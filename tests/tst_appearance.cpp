@@ -964,34 +964,25 @@ void AppearanceTest::realColourDialog()
 // The dialogs are modal, yet the clock goes on: a tick while the font dialog is open.
 void AppearanceTest::clockTicksWhileTheRealDialogIsOpen()
 {
-    Fonts::installSubstitutes();
-    QTemporaryDir folder;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-    FakeDesktop fake;
     QtDialogs real;
-    const Desktop desktop{fake.clock, fake.beeper, fake.shell, fake.messages, real};
-    {
-        TForm1 form(desktop);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.Pan1_OptionClick();
-        form.PageControl1->setCurrentWidget(form.TSheet_Option);
-        const QString before = form.Lab1_Time_Number->text();
-        QString during;
-        bool modal = false;
-        whenDialogOpens([&](QDialog *dialog) {
-            modal = dialog->isModal() && dialog->parentWidget() == &form;
-            fake.clock.advance(1000);
-            if (QTest::qWaitFor([&] { return form.Lab1_Time_Number->text() != before; }, 10000))
-                during = form.Lab1_Time_Number->text();
-            dialog->reject();
-        });
-        click(form.Pan2_FT);
-        QVERIFY(modal);
-        QVERIFY(!during.isEmpty());
-    }
-    QDir::setCurrent(previous);
+    WindowsFixture w({.dialogs = &real});
+    TForm1 &form = *w.form1;
+    QVERIFY(w.show());
+    form.Pan1_OptionClick();
+    form.PageControl1->setCurrentWidget(form.TSheet_Option);
+    const QString before = form.Lab1_Time_Number->text();
+    QString during;
+    bool modal = false;
+    whenDialogOpens([&](QDialog *dialog) {
+        modal = dialog->isModal() && dialog->parentWidget() == &form;
+        w.fake.clock.advance(1000);
+        if (QTest::qWaitFor([&] { return form.Lab1_Time_Number->text() != before; }, 10000))
+            during = form.Lab1_Time_Number->text();
+        dialog->reject();
+    });
+    click(form.Pan2_FT);
+    QVERIFY(modal);
+    QVERIFY(!during.isEmpty());
 }
 
 QTEST_MAIN(AppearanceTest)

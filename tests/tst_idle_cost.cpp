@@ -133,39 +133,32 @@ void IdleCostTest::theHelpWindowIsMadeWhenFirstOpened()
             count += qobject_cast<TForm2 *>(window) != nullptr;
         return count;
     };
-    FakeDesktop fake;
-    QTemporaryDir folder;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-    {
-        TForm1 form1(fake.desktop);
-        std::unique_ptr<TForm2> form2;
-        int made = 0;
-        form1.attachHelpWindowMaker([&] {
-            ++made;
-            form2 = std::make_unique<TForm2>(fake.desktop, App::Title, form1.windowIcon());
-            return form2.get();
-        });
-        form1.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form1));
-        QCOMPARE(helpWindows(), 0);
-        // Taken out of the top-most order before it exists, it is made outside it.
-        form1.CBox_Top->setChecked(false);
-        QCOMPARE(helpWindows(), 0);
+    WindowsFixture w({.helpWindow = false});
+    TForm1 &form1 = *w.form1;
+    int made = 0;
+    form1.attachHelpWindowMaker([&] {
+        ++made;
+        w.form2 = std::make_unique<TForm2>(w.desktop, App::Title, form1.windowIcon());
+        return w.form2.get();
+    });
+    const std::unique_ptr<TForm2> &form2 = w.form2;
+    QVERIFY(w.show());
+    QCOMPARE(helpWindows(), 0);
+    // Taken out of the top-most order before it exists, it is made outside it.
+    form1.CBox_Top->setChecked(false);
+    QCOMPARE(helpWindows(), 0);
 
-        form1.Pan1_HelpClick();
-        QCOMPARE(made, 1);
-        QVERIFY(form2 && form2->isVisible());
-        QCOMPARE(helpWindows(), 1);
-        QVERIFY(!WindowOrder::isTopMost(form2.get()));
-        // Closed and opened again, it is the same window.
-        form1.Pan1_HelpClick();
-        QVERIFY(!form2->isVisible());
-        form1.Pan1_HelpClick();
-        QCOMPARE(made, 1);
-        QVERIFY(form2->isVisible());
-    }
-    QDir::setCurrent(previous);
+    form1.Pan1_HelpClick();
+    QCOMPARE(made, 1);
+    QVERIFY(form2 && form2->isVisible());
+    QCOMPARE(helpWindows(), 1);
+    QVERIFY(!WindowOrder::isTopMost(form2.get()));
+    // Closed and opened again, it is the same window.
+    form1.Pan1_HelpClick();
+    QVERIFY(!form2->isVisible());
+    form1.Pan1_HelpClick();
+    QCOMPARE(made, 1);
+    QVERIFY(form2->isVisible());
 }
 
 QTEST_MAIN(IdleCostTest)

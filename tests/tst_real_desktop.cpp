@@ -8,7 +8,7 @@
 #include "platform/edit_box.h"
 #include "platform/font_spec.h"
 #include "platform/qt_translations.h"
-#include "support/fake_desktop.h"
+#include "support/windows_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -96,19 +96,20 @@ struct StandInOpener {
     }
 };
 
+// Writes a small file into folder; its full path.
+QString makeNote(const QString &folder, const QString &name)
+{
+    QFile file(QDir(folder).filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write("note\n");
+    return QFileInfo(file).absoluteFilePath();
+}
+
 // Runs in a fresh folder and comes back.
-struct InFolder {
+struct FreshFolder {
     QTemporaryDir folder;
-    QString previous = QDir::currentPath();
-    InFolder() { QDir::setCurrent(folder.path()); }
-    ~InFolder() { QDir::setCurrent(previous); }
-    QString make(const QString &name) const
-    {
-        QFile file(folder.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write("note\n");
-        return QFileInfo(file).absoluteFilePath();
-    }
+    InFolder here{folder.path()};
+    QString make(const QString &name) const { return makeNote(folder.path(), name); }
 };
 } // namespace
 
@@ -269,7 +270,7 @@ void RealDesktopTest::boxOfAShownOwnerStaysOnIt()
 
 void RealDesktopTest::relativePathReachesTheOpenerWhole()
 {
-    InFolder here;
+    FreshFolder here;
     const QString full = here.make(QStringLiteral("notes.txt"));
     StandInOpener opener(0);
     DesktopShell shell;
@@ -291,7 +292,7 @@ void RealDesktopTest::relativePathReachesTheOpenerWhole()
 
 void RealDesktopTest::openerFailureIsReported()
 {
-    InFolder here;
+    FreshFolder here;
     const QString full = here.make(QStringLiteral("report.odt"));
     StandInOpener opener(4);
     DesktopShell shell;
@@ -304,7 +305,7 @@ void RealDesktopTest::openerFailureIsReported()
 void RealDesktopTest::noOpenerIsReported()
 {
     // Neither the desktop's opener nor any browser Qt would fall back on can be found.
-    InFolder here;
+    FreshFolder here;
     const QString full = here.make(QStringLiteral("notes.txt"));
     const QByteArray previousPath = qgetenv("PATH");
     const QByteArray previousBrowser = qgetenv("BROWSER");
@@ -322,17 +323,11 @@ void RealDesktopTest::noOpenerIsReported()
 
 void RealDesktopTest::alarmOpensARelativePathAndReportsAFailure()
 {
-    InFolder here;
-    Fonts::installSubstitutes();
-    const QString full = here.make(QStringLiteral("notes.txt"));
-    FakeDesktop fake;
     DesktopShell shell;
-    Desktop desktop{fake.clock, fake.beeper, shell, fake.messages, fake.dialogs};
-    fake.clock.set(QTime(9, 0, 0));
-    TForm1 form(desktop);
-    form.setEndProgramHandler([] {});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    WindowsFixture w({.time = QTime(9, 0, 0), .shell = &shell});
+    const QString full = makeNote(w.workFolder, QStringLiteral("notes.txt"));
+    TForm1 &form = *w.form1;
+    QVERIFY(w.show());
     form.Pan1_OptionClick();
     form.CBox_Message->setChecked(false);
     form.CBox_OpenFile->setChecked(true);
@@ -343,14 +338,14 @@ void RealDesktopTest::alarmOpensARelativePathAndReportsAFailure()
     QVERIFY(form.alarmArmed());
 
     StandInOpener opener(2);
-    fake.clock.set(QTime(9, 1, 0));
+    w.fake.clock.set(QTime(9, 1, 0));
     form.Timer3Timer();
     QVERIFY(!form.alarmArmed());
     QTRY_VERIFY_WITH_TIMEOUT(opener.called(), 10000);
     QCOMPARE(opener.arguments(), QStringList{QString::fromLatin1(QUrl::fromLocalFile(full).toEncoded())});
-    QTRY_COMPARE_WITH_TIMEOUT(fake.messages.texts(QStringLiteral("error")),
+    QTRY_COMPARE_WITH_TIMEOUT(w.fake.messages.texts(QStringLiteral("error")),
                               QStringList{QStringLiteral("Unable to open %1.").arg(full)}, 10000);
-    QCOMPARE(fake.messages.shown.last().owner, &form);
+    QCOMPARE(w.fake.messages.shown.last().owner, &form);
 }
 
 void RealDesktopTest::qtTextsFollowTheLocale()

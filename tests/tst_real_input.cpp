@@ -237,43 +237,33 @@ void RealInputTest::clickIntoTheMessageBoxPlacesTheCursor()
 
 void RealInputTest::eachEventReachesTheFilterOnce()
 {
-    Fonts::installSubstitutes();
-    QTemporaryDir folder;
-    const QString previousFolder = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-    FakeDesktop fake;
     CountingClock clock;
     clock.set(QTime(9, 30, 0));
-    const Desktop desktop{clock, fake.beeper, fake.shell, fake.messages, fake.dialogs};
-    {
-        TForm1 form(desktop);
-        form.setEndProgramHandler([] {});
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.Pan1_OptionClick();
+    WindowsFixture windows({.clock = &clock});
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    form.Pan1_OptionClick();
 
-        // One showing of the alarm page runs its prefill once: as many clock readings as
-        // the prefill itself makes.
-        clock.set(QTime(10, 45, 0));
-        form.PageControl1->setCurrentWidget(form.TSheet_Other);
-        int before = clock.reads;
-        form.PageControl1->setCurrentWidget(form.TSheet_Alarm);
-        const int byShowing = clock.reads - before;
-        QCOMPARE(form.Edit3_Hour->text(), QStringLiteral("10"));
-        QCOMPARE(form.Edit3_Minut->text(), QStringLiteral("45"));
-        before = clock.reads;
-        form.TSheet_AlarmShow();
-        const int byPrefill = clock.reads - before;
-        QVERIFY(byPrefill > 0);
-        QCOMPARE(byShowing, byPrefill);
+    // One showing of the alarm page runs its prefill once: as many clock readings as the
+    // prefill itself makes.
+    clock.set(QTime(10, 45, 0));
+    form.PageControl1->setCurrentWidget(form.TSheet_Other);
+    int before = clock.reads;
+    form.PageControl1->setCurrentWidget(form.TSheet_Alarm);
+    const int byShowing = clock.reads - before;
+    QCOMPARE(form.Edit3_Hour->text(), QStringLiteral("10"));
+    QCOMPARE(form.Edit3_Minut->text(), QStringLiteral("45"));
+    before = clock.reads;
+    form.TSheet_AlarmShow();
+    const int byPrefill = clock.reads - before;
+    QVERIFY(byPrefill > 0);
+    QCOMPARE(byShowing, byPrefill);
 
-        // Enter in the hour box arms the alarm once.
-        form.Edit3_Hour->setFocus();
-        QTest::keyClick(form.Edit3_Hour, Qt::Key_Return);
-        QVERIFY(form.alarmArmed());
-        QVERIFY(fake.messages.shown.isEmpty());
-    }
-    QDir::setCurrent(previousFolder);
+    // Enter in the hour box arms the alarm once.
+    form.Edit3_Hour->setFocus();
+    QTest::keyClick(form.Edit3_Hour, Qt::Key_Return);
+    QVERIFY(form.alarmArmed());
+    QVERIFY(windows.fake.messages.shown.isEmpty());
 }
 
 QTEST_MAIN(RealInputTest)

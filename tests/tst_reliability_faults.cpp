@@ -64,6 +64,8 @@ class ReliabilityFaultsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each test ends in the folder it started in, whatever folder it ran in.
+    void cleanup();
     void killedWhileSaving();
     void fullDisk_data();
     void fullDisk();
@@ -72,7 +74,15 @@ private slots:
     void readOnlyFileSurvivesReset();
     void fileOfOtherEditorsSavedUnchanged_data();
     void fileOfOtherEditorsSavedUnchanged();
+
+private:
+    const QString m_startFolder = QDir::currentPath();
 };
+
+void ReliabilityFaultsTest::cleanup()
+{
+    QCOMPARE(QDir::currentPath(), m_startFolder);
+}
 
 void ReliabilityFaultsTest::killedWhileSaving()
 {
@@ -172,16 +182,11 @@ void ReliabilityFaultsTest::fullDisk()
     if (linked)
         QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
 
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder);
-    auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
-    FakeDesktop fake;
-    Fonts::installSubstitutes();
-    TForm1 form(fake.desktop);
-    int ends = 0;
-    form.setEndProgramHandler([&] { ++ends; });
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    WindowsFixture w({.folder = folder});
+    TForm1 &form = *w.form1;
+    FakeDesktop &fake = w.fake;
+    const int &ends = w.programEnds;
+    QVERIFY(w.show());
     QCOMPARE(form.Edit3_Message->text(), QStringLiteral("Старое сообщение"));
     changeLook(form);
     // In place the file grows only past the room it already has: a message longer than a
@@ -275,17 +280,12 @@ void ReliabilityFaultsTest::settingsFileIsAFolder()
         QVERIFY(inside.open(QIODevice::WriteOnly));
         inside.write("kept");
     }
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-    auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
 
-    FakeDesktop fake;
-    Fonts::installSubstitutes();
-    TForm1 form(fake.desktop);
-    int ends = 0;
-    form.setEndProgramHandler([&] { ++ends; });
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    WindowsFixture w({.folder = folder.path()});
+    TForm1 &form = *w.form1;
+    FakeDesktop &fake = w.fake;
+    const int &ends = w.programEnds;
+    QVERIFY(w.show());
     // Nothing to read: the defaults.
     QCOMPARE(form.Edit3_Message->text(), QStringLiteral("Время истекло !"));
     QVERIFY(fake.messages.texts(QStringLiteral("error")).isEmpty());

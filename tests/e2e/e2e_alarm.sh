@@ -16,7 +16,7 @@ shown_time() {
 next_second_shown() { [ "$(shown_time)" != "$1" ]; }
 
 e2e_start "$program"
-wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 ! e2e_tray_icon >/dev/null || e2e_fail "the tray icon shows while the alarm is idle"
 

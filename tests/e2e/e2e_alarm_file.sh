@@ -12,7 +12,7 @@ work=$(mktemp -d)
 
 opened() { [ -s "$work/opened" ]; }
 # A second window with the program's title: the error box.
-error_box() { xdotool search --onlyvisible --name '^Tavrix  ver 2.0$' 2>/dev/null | grep -qvx "$wid"; }
+error_box() { e2e_find_window "$TAVRIX_TITLE" "$wid" >/dev/null; }
 no_error_box() { ! error_box; }
 
 # The opener: records its arguments, then ends with the code in $work/exit-code.
@@ -39,7 +39,7 @@ expected="file://$folder/notes.txt"
 # switch, off; past the message box, now disabled, to the file switch, on; Enter there arms.
 start_and_arm() {
   e2e_start "$program" "$work/run"
-  wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+  wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
   e2e_wait_size "$wid" 376x95
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
   xdotool key --clearmodifiers ctrl+o
@@ -66,7 +66,7 @@ echo 4 >"$work/exit-code"
 start_and_arm
 e2e_wait_for 5 opened || e2e_fail "the opener was not started the second time"
 e2e_wait_for 5 error_box || e2e_fail "no error box after the opener's failure"
-box=$(xdotool search --onlyvisible --name '^Tavrix  ver 2.0$' | grep -vx "$wid" | head -n1)
+box=$(e2e_find_window "$TAVRIX_TITLE" "$wid")
 e2e_screenshot alarm-file-error
 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers Return

@@ -29,7 +29,7 @@ fi
 
 export TAVRIX_PAINT_LOG=1
 e2e_start "$program"
-wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers ctrl+o

@@ -32,7 +32,7 @@ INI
 
 e2e_start "$program" "$folder"
 trap cleanup EXIT
-wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 
 # Each look is waited for on fresh screenshots until the window has been drawn. Glyph edges

@@ -42,7 +42,7 @@ if [ "$offset" -ge 0 ]; then export TZ="LTZ-$offset"; else export TZ="LTZ+$((-of
 e2e_wait_for 70 bash -c '[ "$(date +%M)" != 59 ]' || e2e_fail "the minute 59 did not end"
 
 e2e_start "$program"
-wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 

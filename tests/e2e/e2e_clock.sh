@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 program=$1
 
 e2e_start "$program"
-wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 
 # Centred by its outer size once the frame is known.
@@ -33,7 +33,7 @@ e2e_screenshot clock-other-page
 # "Поверх других окон" lies on that page; the check box is 145 pixels wide.
 e2e_click "$wid" 440 134
 e2e_wait_for 5 e2e_not_above "$wid" || e2e_fail "unchecking stay-on-top left the window above others"
-[ "$(xdotool getwindowname "$wid")" = "Tavrix  ver 2.0" ] || e2e_fail "the native window was replaced"
+[ "$(xdotool getwindowname "$wid")" = "$TAVRIX_TITLE" ] || e2e_fail "the native window was replaced"
 e2e_click "$wid" 440 134
 e2e_wait_for 5 e2e_is_above "$wid" || e2e_fail "checking stay-on-top did not bring the window above others"
 [ "$(e2e_size "$wid")" = 580x193 ] || e2e_fail "the window changed its size"

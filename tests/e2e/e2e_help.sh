@@ -47,7 +47,7 @@ E2E_LOG="$work/app.log"
 "$program" >"$E2E_LOG" 2>&1 &
 APP_PID=$!
 
-main=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+main=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
 help_hidden || e2e_fail "the help window is shown at start"
 
 # Ctrl+H in the main window opens the help window, top-most.

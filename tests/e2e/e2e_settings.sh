@@ -33,7 +33,7 @@ run_and_close() {
   E2E_LOG="$folder/../$(basename "$folder").log"
   (cd "$folder" && exec "$program" >"$E2E_LOG" 2>&1) &
   app_pid=$!
-  wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "no window of the program"
+  wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "no window of the program"
   # Esc works only with the focus in the window.
   e2e_focus "$wid"
   xdotool key --clearmodifiers Escape

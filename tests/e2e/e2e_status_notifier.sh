@@ -40,7 +40,6 @@ activate() {
 }
 
 trap session_bus_stop EXIT
-session_bus_start
 watcher_log=$(mktemp)
 session_python "$here/status_notifier_watcher.py" "$watcher_log" &
 SESSION_DAEMONS+=($!)
@@ -49,7 +48,7 @@ e2e_wait_for 10 watching || e2e_fail "the watcher stand-in did not start"
 
 e2e_start "$program"
 trap 'kill $APP_PID 2>/dev/null || true; session_bus_stop' EXIT
-wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers ctrl+o

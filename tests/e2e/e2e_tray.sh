@@ -39,7 +39,7 @@ arm() {
 }
 
 e2e_start "$program"
-wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 e2e_focus "$wid"
 xdotool key --clearmodifiers ctrl+o
@@ -69,7 +69,7 @@ arm
 e2e_focus "$wid"
 xdotool key --clearmodifiers alt+F4
 e2e_wait_for 5 e2e_unmapped "$wid" || e2e_fail "closing the window while armed did not hide it"
-note=$(e2e_window "Tavrix  ver 2.0" "$wid") || e2e_fail "no note after the close"
+note=$(e2e_window "$TAVRIX_TITLE" "$wid") || e2e_fail "no note after the close"
 e2e_screenshot tray-close-note
 e2e_focus "$note"
 xdotool key --clearmodifiers Return

@@ -14,7 +14,7 @@ shot=$(mktemp --suffix=.png)
 trap 'kill "${APP_PID:-}" 2>/dev/null || true; rm -f "$shot"' EXIT
 LC_ALL=en_US.UTF-8 e2e_start "$program"
 trap 'kill "${APP_PID:-}" 2>/dev/null || true; rm -f "$shot"' EXIT
-wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 
 # Prints "x y r g b" for each pixel of the client area's rectangle "WIDTHxHEIGHT+LEFT+TOP", in

@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib.sh"
 export XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-none
 unset QT_QPA_PLATFORM
 e2e_start "$1"
-wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear on X"
+wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear on X"
 e2e_wait_size "$wid" 376x95
 e2e_wait_for 5 e2e_is_above "$wid" || e2e_fail "the window does not stay on top"
 ! grep -qi wayland "$E2E_LOG" || e2e_fail "the program tried Wayland first"

@@ -4,6 +4,10 @@
 # written, a pixel's colour) rather than for fixed times: a busy machine makes any fixed time
 # too short. Sourced by tests/e2e/e2e_*.sh, which run on the desktop of with_desktop.sh.
 
+# The main window's title as the program sets it (two blanks), which also titles its message
+# boxes. Exported for the screen reader's client.
+export TAVRIX_TITLE="Tavrix  ver 2.0"
+
 # Ends the test as failed: the reason, the program's last messages (E2E_LOG, without the sound
 # library's noise and the times TAVRIX_PAINT_LOG writes) and a screenshot.
 e2e_fail() {

@@ -6,6 +6,7 @@ follows the clock, then presses the panel "Дата" through its action and wait
 the panel pressed, the date text shown with today's date. Exits non-zero with a reason when
 something is not as expected. Every wait has a deadline; nothing waits a fixed time.
 """
+import os
 import re
 import sys
 import time
@@ -18,6 +19,8 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 TIME = re.compile(r"^(\d{1,2}):(\d{2}):(\d{2})$")
 DATE = re.compile(r"^\d{1,4}[./-]\d{1,2}[./-]\d{1,4}$")
+# The main window's title, written once in lib.sh.
+TITLE = os.environ["TAVRIX_TITLE"]
 
 
 def fail(reason):
@@ -98,8 +101,8 @@ def seconds_of_day(text):
 
 def main():
     app = wait_for("the program did not appear on the accessibility bus", application)
-    frame = wait_for("no window titled 'Tavrix  ver 2.0'",
-                     lambda: find(fresh(app), Atspi.Role.FRAME, name="Tavrix  ver 2.0"))[0]
+    frame = wait_for("no window titled '%s'" % TITLE,
+                     lambda: find(fresh(app), Atspi.Role.FRAME, name=TITLE))[0]
 
     # The shown time: one static text holding the time of day, not one per layer of the stack.
     times = wait_for("no text holds the time",

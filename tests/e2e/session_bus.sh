@@ -1,6 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A private session bus for an end-to-end script, and the accessibility bus beside it.
-# Sourced after lib.sh; every daemon started here ends with the script.
+# The private session bus of an end-to-end desktop, and the accessibility bus beside it.
+# with_desktop.sh starts the session bus for every script and ends it with the desktop, so
+# that no bus libdbus would launch for the X display outlives a test. A script sources this
+# after lib.sh for the helpers below; daemons it starts itself go into SESSION_DAEMONS and end
+# with session_bus_stop.
 
 SESSION_DAEMONS=()
 
@@ -9,19 +12,29 @@ session_bus_stop() {
   for pid in "${SESSION_DAEMONS[@]}"; do kill "$pid" 2>/dev/null || true; done
 }
 
-# Starts a session bus of its own and exports DBUS_SESSION_BUS_ADDRESS.
+# Starts a session bus of its own and exports DBUS_SESSION_BUS_ADDRESS; says why and fails
+# when it cannot.
 session_bus_start() {
-  local dir
+  local dir address
+  command -v dbus-daemon >/dev/null || { echo "session bus: dbus-daemon is missing (run ./test.sh to install)" >&2; return 1; }
   dir=$(mktemp -d)
   dbus-daemon --session --nofork --nosyslog --print-address=3 3>"$dir/address" >/dev/null 2>"$dir/log" &
   SESSION_DAEMONS+=($!)
-  for _ in $(seq 100); do
+  # A busy machine can take a while: wait up to 30 s, unless the daemon has given up.
+  for _ in $(seq 300); do
     [ -s "$dir/address" ] && break
+    kill -0 "${SESSION_DAEMONS[-1]}" 2>/dev/null || break
     sleep 0.1
   done
-  [ -s "$dir/address" ] || e2e_fail "the session bus did not start"
-  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$dir/address")
-  export DBUS_SESSION_BUS_ADDRESS
+  address=$(head -n1 "$dir/address" 2>/dev/null || true)
+  if [ -z "$address" ]; then
+    echo "session bus: dbus-daemon did not start" >&2
+    cat "$dir/log" >&2
+    rm -rf "$dir"
+    return 1
+  fi
+  rm -rf "$dir"
+  export DBUS_SESSION_BUS_ADDRESS=$address
   unset AT_SPI_BUS_ADDRESS
 }
 

@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a private X desktop: Xvfb, the openbox window manager and the trayer
-# notification area. DISPLAY is set for the command; everything is torn down afterwards.
+# notification area, with a session bus of its own. DISPLAY and DBUS_SESSION_BUS_ADDRESS are
+# set for the command; everything is torn down afterwards.
 set -euo pipefail
 
 for tool in Xvfb openbox trayer xdotool xprop python3; do
   command -v "$tool" >/dev/null || { echo "with_desktop: $tool is missing (run ./test.sh to install)" >&2; exit 1; }
 done
 
+# Every script runs on a session bus of its own that ends with the desktop: without one,
+# libdbus would launch a bus for the X display that outlives the test.
+source "$(dirname "$0")/session_bus.sh"
+
 work=$(mktemp -d)
 cleanup() {
   for pid in ${TRAY_PID:-} ${WM_PID:-} ${X_PID:-}; do kill "$pid" 2>/dev/null || true; done
+  session_bus_stop
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+session_bus_start || exit 1
 
 # Xvfb picks a free display itself and writes its number to the pipe.
 exec 3<> "$work/display"
