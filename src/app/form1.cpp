@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
 
+#include "alarm/alarm.h"
 #include "app/program.h"
 #include "help/form2.h"
 #include "platform/app_error.h"
@@ -137,6 +138,7 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
     setFixedSize(OptionsWidth, FullHeight);
     applyPalette();
 
+    m_alarm = new Alarm(this);
     createClockArea();
     createFrame();
     createAlarmPage();
@@ -275,7 +277,12 @@ void TForm1::createAlarmPage()
     Edit3_OpenFile = makeEdit(page, QStringLiteral("c:\\"), QRect(16, 104, 153, 20), 128,
                               QStringLiteral("Путь к файлу"));
     Edit3_OpenFile->setEnabled(false);
-    Pan3_Alarm = makeButtonPanel(page, QStringLiteral("Запуск"), QRect(40, 131, 105, 17),
+    m_alarm->setTime(Edit3_Hour->text(), Edit3_Minut->text());
+    m_alarm->setShowsMessage(CBox_Message->isChecked());
+    m_alarm->setMessage(Edit3_Message->text());
+    m_alarm->setOpensFile(CBox_OpenFile->isChecked());
+    m_alarm->setFile(Edit3_OpenFile->text());
+    Pan3_Alarm = makeButtonPanel(page, alarmCaption(false), QRect(40, 131, 105, 17),
                                  QStringLiteral("Запустить\\Остановить будильник"));
 }
 
@@ -432,6 +439,10 @@ void TForm1::connectReactions()
     connect(CBox_OpenFile, &QCheckBox::toggled, this, reaction(&TForm1::CBox_OpenFileClick));
     connect(SBut_OpenFile, &QToolButton::clicked, this, reaction(&TForm1::SBut_OpenFileClick));
     connect(Pan3_Alarm, &BevelPanel::clicked, this, reaction(&TForm1::Pan3_AlarmClick));
+    // The message and the file have no reactions of their own: the alarm keeps what they hold.
+    connect(Edit3_Message, &QLineEdit::textChanged, m_alarm, &Alarm::setMessage);
+    connect(Edit3_OpenFile, &QLineEdit::textChanged, m_alarm, &Alarm::setFile);
+    connect(m_alarm, &Alarm::armedChanged, this, reaction(&TForm1::showAlarmState));
 
     connect(Pan2_FT, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_FTClick));
     connect(Pan2_FD, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_FDClick));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class Alarm;
 class BevelPanel;
 class EditBox;
 class PaintedFrame;
@@ -215,10 +216,14 @@ private:
     // The alarm time formed from the hour and minute boxes has come. An unreadable one
     // disarms the alarm and is reported once.
     bool alarmTimeReached();
+    // The alarm page's toggle and the tray indicator show whether the alarm is armed.
+    void showAlarmState(bool armed);
+    static QString alarmCaption(bool armed);
 
     Desktop m_desktop;
     TForm2 *Form2 = nullptr;
     std::unique_ptr<SettingsFile> m_settingsFile;
+    Alarm *m_alarm = nullptr;
     std::function<TForm2 *()> m_makeHelpWindow;
     TColor m_colour;
     TColor m_fontColour;
