@@ -7,6 +7,7 @@
 #include "platform/edit_box.h"
 #include "platform/integer_rule.h"
 #include "platform/locale_formats.h"
+#include "alarm/alarm.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -17,44 +18,6 @@
 #include <optional>
 
 namespace {
-const QString IdleCaption = QStringLiteral("Запуск");
-const QString ArmedCaption = QStringLiteral("Отключить");
-
-// One part of the alarm time: blanks, then decimal digits and nothing else.
-std::optional<int> timePart(QStringView part, int highest)
-{
-    qsizetype i = 0;
-    while (i < part.size() && part[i] == QLatin1Char(' '))
-        ++i;
-    if (i == part.size())
-        return std::nullopt;
-    int value = 0;
-    for (; i < part.size(); ++i) {
-        const char16_t c = part[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c - u'0');
-        if (value > highest)
-            return std::nullopt;
-    }
-    return value;
-}
-
-// Reads "hour:minute:second" back as a time of day. The field checks let signed and
-// hexadecimal texts through, which are no time.
-std::optional<QTime> readTimeOfDay(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char(':'));
-    if (parts.size() != 3)
-        return std::nullopt;
-    const auto hour = timePart(parts[0], 23);
-    const auto minute = timePart(parts[1], 59);
-    const auto second = timePart(parts[2], 59);
-    if (!hour || !minute || !second)
-        return std::nullopt;
-    return QTime(*hour, *minute, *second);
-}
-
 // The field check of an hour or minute box: a text that is no whole number up to the limit
 // gives way to the reset text, selected so that the next key replaces it.
 void checkField(EditBox *edit, int highest, const QString &resetText)
@@ -67,30 +30,38 @@ void checkField(EditBox *edit, int highest, const QString &resetText)
 }
 } // namespace
 
+QString TForm1::alarmCaption(bool armed)
+{
+    return armed ? QStringLiteral("Отключить") : QStringLiteral("Запуск");
+}
+
 bool TForm1::alarmArmed() const
 {
-    return Pan3_Alarm->caption() == ArmedCaption;
+    return m_alarm->isArmed();
+}
+
+void TForm1::showAlarmState(bool armed)
+{
+    Pan3_Alarm->setCaption(alarmCaption(armed));
+    showTrayIndicator(armed);
 }
 
 bool TForm1::alarmTimeReached()
 {
-    const QString text = Edit3_Hour->text() + QLatin1Char(':') + Edit3_Minut->text()
-        + QStringLiteral(":00");
-    const auto alarmTime = readTimeOfDay(text);
-    if (!alarmTime) {
-        // Reported once: the disarming stops both timers, so no further tick finds it.
-        if (!alarmArmed())
-            return false;
-        const AppError error(QStringLiteral("'%1' is not a valid time").arg(text));
-        Pan3_AlarmClick();
-        if (isVisible())
-            throw error;
-        // Hidden running has nothing left to wait for and no window to come back to.
-        m_desktop.messages.error(this, Errors::boxText(error.text()));
-        endProgram();
+    const Alarm::Due due = m_alarm->dueAt(m_desktop.clock.now().time());
+    if (due != Alarm::Due::Unreadable)
+        return due == Alarm::Due::Yes;
+    // Reported once: the disarming stops both timers, so no further tick finds it.
+    if (!alarmArmed())
         return false;
-    }
-    return m_desktop.clock.now().time() >= *alarmTime;
+    const AppError error(QStringLiteral("'%1' is not a valid time").arg(m_alarm->timeText()));
+    Pan3_AlarmClick();
+    if (isVisible())
+        throw error;
+    // Hidden running has nothing left to wait for and no window to come back to.
+    m_desktop.messages.error(this, Errors::boxText(error.text()));
+    endProgram();
+    return false;
 }
 
 void TForm1::TSheet_AlarmShow()
@@ -108,6 +79,7 @@ void TForm1::TSheet_AlarmShow()
 void TForm1::Edit3_HourChange()
 {
     checkField(Edit3_Hour, 23, QStringLiteral("12"));
+    m_alarm->setTime(Edit3_Hour->text(), Edit3_Minut->text());
     if (alarmArmed())
         RxTrayMouseMove();
 }
@@ -115,18 +87,21 @@ void TForm1::Edit3_HourChange()
 void TForm1::Edit3_MinutChange()
 {
     checkField(Edit3_Minut, 59, QStringLiteral("00"));
+    m_alarm->setTime(Edit3_Hour->text(), Edit3_Minut->text());
     if (alarmArmed())
         RxTrayMouseMove();
 }
 
 void TForm1::CBox_MessageClick()
 {
+    m_alarm->setShowsMessage(CBox_Message->isChecked());
     Edit3_Message->setEnabled(CBox_Message->isChecked());
 }
 
 void TForm1::CBox_OpenFileClick()
 {
     const bool ticked = CBox_OpenFile->isChecked();
+    m_alarm->setOpensFile(ticked);
     Edit3_OpenFile->setEnabled(ticked);
     SBut_OpenFile->setEnabled(ticked);
 }
@@ -142,22 +117,20 @@ void TForm1::Pan3_AlarmClick()
     if (alarmArmed()) {
         Timer2->stop();
         Timer3->stop();
-        Pan3_Alarm->setCaption(IdleCaption);
-        showTrayIndicator(false);
+        m_alarm->setArmed(false);
         return;
     }
-    if (!CBox_Message->isChecked() && !CBox_OpenFile->isChecked()) {
+    if (!m_alarm->showsMessage() && !m_alarm->opensFile()) {
         m_desktop.messages.plain(this, QStringLiteral("Выбери действие по истечении времени."));
         return;
     }
-    if (CBox_OpenFile->isChecked() && !QFileInfo(Edit3_OpenFile->text()).isFile()) {
+    if (m_alarm->opensFile() && !QFileInfo(m_alarm->file()).isFile()) {
         m_desktop.messages.plain(this, QStringLiteral("Файл для открытия не найден."));
         return;
     }
     Timer2->start();
     Timer3->start();
-    Pan3_Alarm->setCaption(ArmedCaption);
-    showTrayIndicator(true);
+    m_alarm->setArmed(true);
 }
 
 bool TForm1::Edit3_HourKeyPress(QChar key)
@@ -180,18 +153,18 @@ void TForm1::Timer3Timer()
         return;
     // First, so that ticks handled while the message box is open cannot fire again.
     Timer3->stop();
-    if (CBox_Message->isChecked())
-        m_desktop.messages.information(this, QStringLiteral("Alarm"), Edit3_Message->text());
+    if (m_alarm->showsMessage())
+        m_desktop.messages.information(this, QStringLiteral("Alarm"), m_alarm->message());
     // The session ended while the box was open: nothing more is opened for a desktop that goes.
     if (m_sessionEnded)
         return;
-    if (CBox_OpenFile->isChecked()) {
+    if (m_alarm->opensFile()) {
         m_desktop.beeper.beep();
         m_desktop.beeper.beep();
         // The opener may report its failure only after this reaction; the box then comes
         // by itself, if the window is still there.
         const QPointer<TForm1> form(this);
-        m_desktop.shell.openPath(Edit3_OpenFile->text(), [form](const QString &fullPath) {
+        m_desktop.shell.openPath(m_alarm->file(), [form](const QString &fullPath) {
             if (form)
                 form->m_desktop.messages.error(
                     form, Errors::boxText(QStringLiteral("Unable to open %1").arg(fullPath)));

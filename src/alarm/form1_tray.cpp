@@ -2,7 +2,7 @@
 // The tray indicator and hidden running.
 #include "app/form1.h"
 
-#include "platform/edit_box.h"
+#include "alarm/alarm.h"
 
 #include <QSystemTrayIcon>
 
@@ -10,8 +10,8 @@
 // could change instead: at arming and at each edit of the hour or minute while armed.
 void TForm1::RxTrayMouseMove()
 {
-    const QString hint = QStringLiteral("Звонок в  ") + Edit3_Hour->text() + QLatin1Char(':')
-        + Edit3_Minut->text();
+    const QString hint = QStringLiteral("Звонок в  ") + m_alarm->hour() + QLatin1Char(':')
+        + m_alarm->minute();
     if (RxTray->toolTip() != hint)
         RxTray->setToolTip(hint);
 }
@@ -39,6 +39,6 @@ void TForm1::showTrayIndicator(bool shown)
 void TForm1::closeWhileArmed()
 {
     hide();
-    m_desktop.messages.plain(this, QStringLiteral("Будильник прозвенит в ") + Edit3_Hour->text()
-                                       + QLatin1Char(':') + Edit3_Minut->text());
+    m_desktop.messages.plain(this, QStringLiteral("Будильник прозвенит в ") + m_alarm->hour()
+                                       + QLatin1Char(':') + m_alarm->minute());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
 
+#include "alarm/alarm.h"
 #include "app/program.h"
 #include "help/form2.h"
 #include "platform/app_error.h"
@@ -11,6 +12,7 @@
 #include "platform/ini_file.h"
 #include "platform/painted_items.h"
 #include "platform/window_order.h"
+#include "settings/settings_file.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -33,13 +35,15 @@ namespace {
 const FontSpec WindowFont{QStringLiteral("MS Sans Serif"), 8, Colours::clNavy};
 const FontSpec EditFont{QStringLiteral("MS Sans Serif"), 8, Colours::clBlack};
 const FontSpec SwatchFont{QStringLiteral("MS Sans Serif"), 10, Colours::clBlack, true};
-const FontSpec DigitFont{QStringLiteral("Times New Roman"), 50, Colours::clRed, true};
 const FontSpec LongFont{QStringLiteral("MS Sans Serif"), 8, Colours::clWindowText};
 const QSize StackLabelSize(310, 76);
 
+// The controls start with the settings' defaults, which the load then writes over.
+const ClockSettings Defaults;
+
 FontSpec digitFont(TColor colour)
 {
-    FontSpec font = DigitFont;
+    FontSpec font = Defaults.time.font();
     font.colour = colour;
     return font;
 }
@@ -116,7 +120,7 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      m_desktop(desktop), m_colour(Colours::clBtnFace), m_fontColour(WindowFont.colour)
+      m_desktop(desktop), m_colour(Defaults.backgroundColour), m_fontColour(Defaults.captionColour)
 {
     setObjectName(QStringLiteral("Form1"));
     m_paintLog = qEnvironmentVariableIsSet("TAVRIX_PAINT_LOG");
@@ -134,6 +138,7 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
     setFixedSize(OptionsWidth, FullHeight);
     applyPalette();
 
+    m_alarm = new Alarm(this);
     createClockArea();
     createFrame();
     createAlarmPage();
@@ -195,16 +200,16 @@ void TForm1::createClockArea()
     };
     const QString time = QStringLiteral("12:30:45");
     const QString date = QStringLiteral("18.07.02");
-    Lab1_Time_Number = label(8, 8, time, Colours::clRed);
-    Lab1_TV1 = label(9, 9, time, Colours::clMaroon);
-    Lab1_TV2 = label(10, 10, time, Colours::clMaroon);
-    Lab1_TV3 = label(11, 11, time, Colours::clMaroon);
-    Lab1_Time_Shade = label(16, 16, time, Colours::clGray);
-    Lab1_Date_Number = label(10, 104, date, Colours::clRed);
-    Lab1_DV1 = label(11, 105, date, Colours::clMaroon);
-    Lab1_DV2 = label(12, 106, date, Colours::clMaroon);
-    Lab1_DV3 = label(13, 107, date, Colours::clMaroon);
-    Lab1_Date_Shade = label(18, 112, date, Colours::clGray);
+    Lab1_Time_Number = label(8, 8, time, Defaults.time.fontColour);
+    Lab1_TV1 = label(9, 9, time, Defaults.time.volumeColour);
+    Lab1_TV2 = label(10, 10, time, Defaults.time.volumeColour);
+    Lab1_TV3 = label(11, 11, time, Defaults.time.volumeColour);
+    Lab1_Time_Shade = label(16, 16, time, Defaults.shadeColour);
+    Lab1_Date_Number = label(10, 104, date, Defaults.date.fontColour);
+    Lab1_DV1 = label(11, 105, date, Defaults.date.volumeColour);
+    Lab1_DV2 = label(12, 106, date, Defaults.date.volumeColour);
+    Lab1_DV3 = label(13, 107, date, Defaults.date.volumeColour);
+    Lab1_Date_Shade = label(18, 112, date, Defaults.shadeColour);
     Bevel_Time = frame(QRect(8, 8, 313, 81));
     Bevel_Date = frame(QRect(8, 104, 313, 81));
     Bevel_Option = frame(QRect(378, 6, 197, 180));
@@ -259,7 +264,7 @@ void TForm1::createAlarmPage()
     Lab3_Minut = makeLabel(page, QStringLiteral("мин."), QRect(120, 5, 23, 17), true);
     CBox_Message = makeCheckBox(page, QStringLiteral("Показать сообщение"),
                                 QRect(16, 29, 145, 17), true);
-    Edit3_Message = makeEdit(page, QStringLiteral("Время истекло !"), QRect(16, 53, 153, 20), 128,
+    Edit3_Message = makeEdit(page, Defaults.message, QRect(16, 53, 153, 20), 128,
                              QStringLiteral("Текст сообщения"));
     CBox_OpenFile = makeCheckBox(page, QStringLiteral("Открыть файл"), QRect(16, 80, 97, 17), false);
     SBut_OpenFile = new QToolButton(page);
@@ -272,7 +277,12 @@ void TForm1::createAlarmPage()
     Edit3_OpenFile = makeEdit(page, QStringLiteral("c:\\"), QRect(16, 104, 153, 20), 128,
                               QStringLiteral("Путь к файлу"));
     Edit3_OpenFile->setEnabled(false);
-    Pan3_Alarm = makeButtonPanel(page, QStringLiteral("Запуск"), QRect(40, 131, 105, 17),
+    m_alarm->setTime(Edit3_Hour->text(), Edit3_Minut->text());
+    m_alarm->setShowsMessage(CBox_Message->isChecked());
+    m_alarm->setMessage(Edit3_Message->text());
+    m_alarm->setOpensFile(CBox_OpenFile->isChecked());
+    m_alarm->setFile(Edit3_OpenFile->text());
+    Pan3_Alarm = makeButtonPanel(page, alarmCaption(false), QRect(40, 131, 105, 17),
                                  QStringLiteral("Запустить\\Остановить будильник"));
 }
 
@@ -282,48 +292,48 @@ void TForm1::createOptionPage()
     GBox_Time = new QGroupBox(QStringLiteral("Настройки Времени"), page);
     GBox_Time->setGeometry(8, 5, 170, 57);
     Label1 = makeLabel(GBox_Time, QStringLiteral("Шрифт"), QRect(8, 14, 43, 18), true);
-    FontSpec panelFont = DigitFont;
+    FontSpec panelFont = Defaults.time.font();
     panelFont.size = 8;
     const QString fontHint = QStringLiteral("Выбрать шрифт, цвет, размер, стиль");
-    Pan2_FT = makeButtonPanel(GBox_Time, DigitFont.name, QRect(54, 14, 105, 18), fontHint);
+    Pan2_FT = makeButtonPanel(GBox_Time, Defaults.time.fontName, QRect(54, 14, 105, 18), fontHint);
     Pan2_FT->setOwnFont(panelFont);
     Lab2_col_VT = makeLabel(GBox_Time, QStringLiteral("Цвет объема"), QRect(8, 36, 67, 13), false);
-    Pan2_col_VT = makeSwatch(GBox_Time, QRect(134, 36, 25, 16), Colours::clMaroon, true);
+    Pan2_col_VT = makeSwatch(GBox_Time, QRect(134, 36, 25, 16), Defaults.time.volumeColour, true);
 
     GBox_Date = new QGroupBox(QStringLiteral("Настройки Даты"), page);
     GBox_Date->setGeometry(8, 65, 170, 57);
     Label2 = makeLabel(GBox_Date, QStringLiteral("Шрифт"), QRect(8, 14, 43, 18), true);
-    Pan2_FD = makeButtonPanel(GBox_Date, DigitFont.name, QRect(54, 14, 105, 18), fontHint);
+    Pan2_FD = makeButtonPanel(GBox_Date, Defaults.date.fontName, QRect(54, 14, 105, 18), fontHint);
     Pan2_FD->setOwnFont(panelFont);
     Pan2_FD->setEnabled(false);
     Lab2_col_VD = makeLabel(GBox_Date, QStringLiteral("Цвет объема"), QRect(8, 36, 67, 13), false);
     Lab2_col_VD->setEnabled(false);
-    Pan2_col_VD = makeSwatch(GBox_Date, QRect(134, 36, 25, 16), Colours::clMaroon, false);
+    Pan2_col_VD = makeSwatch(GBox_Date, QRect(134, 36, 25, 16), Defaults.date.volumeColour, false);
 
     CBox_Font = makeCheckBox(page, QStringLiteral("Вид Даты = виду Времени"),
-                             QRect(16, 130, 159, 13), true);
+                             QRect(16, 130, 159, 13), Defaults.dateLikeTime);
 }
 
 void TForm1::createOtherPage()
 {
     QWidget *page = TSheet_Other;
     Lab2_col_Shade = makeLabel(page, QStringLiteral("Цвет тени"), QRect(16, 5, 51, 13), false);
-    Pan2_col_Shade = makeSwatch(page, QRect(144, 5, 25, 16), Colours::clGray, true);
+    Pan2_col_Shade = makeSwatch(page, QRect(144, 5, 25, 16), Defaults.shadeColour, true);
     Lab2_col_Fon = makeLabel(page, QStringLiteral("Цвет фона"), QRect(16, 22, 54, 13), false);
-    CBox_Fon = makeCheckBox(page, QStringLiteral("Windows"), QRect(78, 22, 65, 15), true);
-    Pan2_col_Fon = makeSwatch(page, QRect(144, 22, 25, 16), Colours::clBtnFace, false);
+    CBox_Fon = makeCheckBox(page, QStringLiteral("Windows"), QRect(78, 22, 65, 15), Defaults.systemBackground);
+    Pan2_col_Fon = makeSwatch(page, QRect(144, 22, 25, 16), Defaults.backgroundColour, false);
     Lab2_col_Label = makeLabel(page, QStringLiteral("Цвет надписей"), QRect(16, 39, 76, 13), false);
-    Pan2_col_Label = makeSwatch(page, QRect(144, 39, 25, 16), Colours::clNavy, true);
+    Pan2_col_Label = makeSwatch(page, QRect(144, 39, 25, 16), Defaults.captionColour, true);
     Lab2_Long = makeLabel(page, QStringLiteral("Расстояние до тени"), QRect(16, 56, 101, 13), true);
-    Edit2_Long = makeEdit(page, QStringLiteral("6"), QRect(144, 56, 25, 16), 2,
+    Edit2_Long = makeEdit(page, QString::number(Defaults.shadowDistance), QRect(144, 56, 25, 16), 2,
                           QStringLiteral("Введи число от 0 до 9"));
     // 8 points, the smallest size the face is drawn in legibly; the digit is the window text.
     Edit2_Long->setFont(LongFont.toQFont());
     applyLongColour();
-    CBox_V = makeCheckBox(page, QStringLiteral("Отключить объем цифр"), QRect(16, 76, 145, 13), false);
-    CBox_Top = makeCheckBox(page, QStringLiteral("Поверх других окон"), QRect(16, 93, 145, 13), true);
+    CBox_V = makeCheckBox(page, QStringLiteral("Отключить объем цифр"), QRect(16, 76, 145, 13), Defaults.volumeOff);
+    CBox_Top = makeCheckBox(page, QStringLiteral("Поверх других окон"), QRect(16, 93, 145, 13), Defaults.stayOnTop);
     CBox_Save = makeCheckBox(page, QStringLiteral("Сохранять при выходе"), QRect(16, 110, 145, 13),
-                             false);
+                             Defaults.saveOnExit);
     Pan2_Reset = makeButtonPanel(page, QStringLiteral("Сброс настроек"), QRect(40, 131, 105, 17),
                                  QStringLiteral("Вернуть настройки по-умолчанию"));
 
@@ -429,6 +439,10 @@ void TForm1::connectReactions()
     connect(CBox_OpenFile, &QCheckBox::toggled, this, reaction(&TForm1::CBox_OpenFileClick));
     connect(SBut_OpenFile, &QToolButton::clicked, this, reaction(&TForm1::SBut_OpenFileClick));
     connect(Pan3_Alarm, &BevelPanel::clicked, this, reaction(&TForm1::Pan3_AlarmClick));
+    // The message and the file have no reactions of their own: the alarm keeps what they hold.
+    connect(Edit3_Message, &QLineEdit::textChanged, m_alarm, &Alarm::setMessage);
+    connect(Edit3_OpenFile, &QLineEdit::textChanged, m_alarm, &Alarm::setFile);
+    connect(m_alarm, &Alarm::armedChanged, this, reaction(&TForm1::showAlarmState));
 
     connect(Pan2_FT, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_FTClick));
     connect(Pan2_FD, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_FDClick));

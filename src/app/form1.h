@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
+class Alarm;
 class BevelPanel;
 class EditBox;
-class IniFile;
 class PaintedFrame;
 class PaintedItem;
 class PaintedLabel;
@@ -22,7 +22,9 @@ class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class SettingsFile;
 class TForm2;
+struct ClockSettings;
 struct DigitStack;
 
 // The main window: the clock with its time and date stacks, the mode panels, and the options
@@ -110,6 +112,10 @@ public:
     // The texts of the stored values that could not be read; each kept its key's default.
     QStringList loadSettings();
     void saveSettings();
+    // The controls take the settings, with the reactions each change runs.
+    void applySettings(const ClockSettings &settings);
+    // The settings as the controls hold them now.
+    ClockSettings currentSettings() const;
     void readStayOnTop();
     void Pan2_ResetClick();
 
@@ -181,7 +187,6 @@ public:
     QMenu *PopMenu;
     QAction *N1_Time, *N2_Date, *N3_Option, *N4_Help, *N5_Close;
     QSystemTrayIcon *RxTray;
-    std::unique_ptr<IniFile> SettingsFile;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -226,9 +231,14 @@ private:
     // The alarm time formed from the hour and minute boxes has come. An unreadable one
     // disarms the alarm and is reported once.
     bool alarmTimeReached();
+    // The alarm page's toggle and the tray indicator show whether the alarm is armed.
+    void showAlarmState(bool armed);
+    static QString alarmCaption(bool armed);
 
     Desktop m_desktop;
     TForm2 *Form2 = nullptr;
+    std::unique_ptr<SettingsFile> m_settingsFile;
+    Alarm *m_alarm = nullptr;
     std::function<TForm2 *()> m_makeHelpWindow;
     TColor m_colour;
     TColor m_fontColour;

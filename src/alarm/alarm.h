@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+// The alarm: its time of day as the user typed it, whether it is armed, and what it does when
+// it goes off. It is told the time at each tick and says whether its time has come; the
+// window's alarm page and the tray indicator show it.
+class Alarm : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Due { No, Yes, Unreadable };
+
+    explicit Alarm(QObject *parent = nullptr);
+
+    // The hour and minute as typed. They are read as a time of day here, once per edit.
+    void setTime(const QString &hour, const QString &minute);
+    const QString &hour() const { return m_hour; }
+    const QString &minute() const { return m_minute; }
+    // "hour:minute:00" as typed, which names an unreadable time.
+    QString timeText() const;
+    std::optional<QTime> time() const { return m_time; }
+    // Yes from the alarm's minute on; Unreadable when the typed time is no time of day.
+    Due dueAt(QTime now) const;
+
+    bool isArmed() const { return m_armed; }
+    void setArmed(bool armed);
+
+    bool showsMessage() const { return m_showsMessage; }
+    void setShowsMessage(bool shows) { m_showsMessage = shows; }
+    const QString &message() const { return m_message; }
+    void setMessage(const QString &message) { m_message = message; }
+    bool opensFile() const { return m_opensFile; }
+    void setOpensFile(bool opens) { m_opensFile = opens; }
+    const QString &file() const { return m_file; }
+    void setFile(const QString &file) { m_file = file; }
+
+signals:
+    void armedChanged(bool armed);
+
+private:
+    QString m_hour;
+    QString m_minute;
+    std::optional<QTime> m_time;
+    bool m_armed = false;
+    bool m_showsMessage = false;
+    QString m_message;
+    bool m_opensFile = false;
+    QString m_file;
+};

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/colour.h"
+#include "platform/font_spec.h"
+
+#include <QString>
+
+// The look of one digit stack as the settings keep it.
+struct StackLook {
+    // An empty name, as a settings file may hold, leaves the stack's font name as it was.
+    QString fontName = QStringLiteral("Times New Roman");
+    int fontSize = 50;
+    TColor fontColour = Colours::clRed;
+    bool bold = true;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    TColor volumeColour = Colours::clMaroon;
+
+    // The font of the stack's number.
+    FontSpec font() const;
+    void setFont(const FontSpec &font);
+
+    bool operator==(const StackLook &) const = default;
+};
+
+// Every choice the settings file keeps. The member initialisers are the defaults.
+struct ClockSettings {
+    QString message = QStringLiteral("Время истекло !");
+    QString openFile = QStringLiteral("C:\\");
+    StackLook time;
+    StackLook date;
+    // The date looks like the time ("Вид Даты = виду Времени").
+    bool dateLikeTime = true;
+    TColor shadeColour = Colours::clGray;
+    TColor backgroundColour = Colours::clBtnFace;
+    TColor captionColour = Colours::clNavy;
+    int shadowDistance = 6;
+    // The desktop's own background instead of backgroundColour ("Windows").
+    bool systemBackground = true;
+    bool volumeOff = false;
+    bool stayOnTop = true;
+    bool saveOnExit = false;
+
+    bool operator==(const ClockSettings &) const = default;
+};

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "settings/clock_settings.h"
+
+#include <QStringList>
+#include <memory>
+
+class IniFile;
+
+// The clock's settings file, "Tavrix2_0.ini" in the current folder: one section, one key for
+// each member of ClockSettings.
+class SettingsFile {
+public:
+    static const QString FileName;
+
+    struct Loaded {
+        ClockSettings settings;
+        // The texts of the stored values that could not be read; each kept its key's default.
+        QStringList problems;
+    };
+
+    SettingsFile();
+    ~SettingsFile();
+
+    // A missing file or key gives the key's default.
+    Loaded load() const;
+    // All keys reach the file together: a failed save raises the error and leaves the old file
+    // whole.
+    void save(const ClockSettings &settings);
+    // Removes the file; false when it could not.
+    static bool remove();
+
+private:
+    std::unique_ptr<IniFile> m_file;
+};
