@@ -2,6 +2,7 @@
 // The end of the desktop session: a signal or the session manager ends the clock at once.
 #include "app/session_end.h"
 
+#include "alarm/alarm.h"
 #include "app/form1.h"
 #include "platform/app_error.h"
 #include "platform/edit_box.h"
@@ -109,7 +110,7 @@ void TForm1::sessionEnd(const QString &cause)
     sessionSave();
     if (alarmArmed())
         tellOnStandardError(QStringLiteral("%1: the alarm set for %2:%3 will not ring")
-                                .arg(cause, Edit3_Hour->text(), Edit3_Minut->text()));
+                                .arg(cause, m_alarm->hour(), m_alarm->minute()));
     if (m_endSession)
         m_endSession();
     else
