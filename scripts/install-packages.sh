@@ -4,13 +4,13 @@
 # Usage: scripts/install-packages.sh build run [test]
 set -euo pipefail
 
-build=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libcanberra-dev)
+build=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libcanberra-dev libxcb1-dev)
 run=(libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n libcanberra0 sound-theme-freedesktop xdg-utils
-     fonts-liberation fonts-dejavu-core)
+     fonts-liberation fonts-dejavu-core qt6-wayland)
 test=(xvfb xauth openbox trayer xdotool x11-utils imagemagick clang libclang-rt-14-dev
       desktop-file-utils appstream dpkg-dev file lintian man-db python3 wmctrl locales
       dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 gir1.2-glib-2.0
-      x11-session-utils)
+      x11-session-utils icewm fluxbox weston xwayland)
 
 wanted=()
 for purpose in "$@"; do

@@ -101,11 +101,14 @@ void ClockWindowTest::startsInTimeModeWithTheTimeShown()
     QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
-    // All five labels of the time stack show the time; the date stack keeps its design text.
+    // All five labels of the time stack show the time, and those of the date stack, out of
+    // sight, today's date: a window stretched by its window manager shows no design text.
     for (const PaintedLabel *label : {form.Lab1_Time_Number, form.Lab1_TV1, form.Lab1_TV2,
                                       form.Lab1_TV3, form.Lab1_Time_Shade})
         QCOMPARE(label->text(), QStringLiteral("09:05:07"));
-    QCOMPARE(form.Lab1_Date_Number->text(), QStringLiteral("18.07.02"));
+    for (const PaintedLabel *label : {form.Lab1_Date_Number, form.Lab1_DV1, form.Lab1_DV2,
+                                      form.Lab1_DV3, form.Lab1_Date_Shade})
+        QCOMPARE(label->text(), QStringLiteral("12/13/26"));
     QCOMPARE(form.PageControl1->currentWidget(), form.TSheet_Alarm);
     QCOMPARE(form.focusWidget(), form.Edit3_Hour);
 }

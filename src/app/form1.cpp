@@ -4,12 +4,15 @@
 #include "alarm/alarm.h"
 #include "app/program.h"
 #include "help/form2.h"
+#include "platform/above_state_watch.h"
 #include "platform/app_error.h"
 #include "platform/bevel_panel.h"
 #include "platform/compact_tab_style.h"
 #include "platform/edit_box.h"
+#include "platform/fixed_window.h"
 #include "platform/folded_area.h"
 #include "platform/ini_file.h"
+#include "platform/locale_formats.h"
 #include "platform/painted_items.h"
 #include "platform/window_order.h"
 #include "settings/settings_file.h"
@@ -136,6 +139,8 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
     setFont(WindowFont.toQFont());
     setAutoFillBackground(true);
     setFixedSize(OptionsWidth, FullHeight);
+    // Whatever size the window manager forces on it, the window keeps the mode's.
+    FixedWindow::keep(this);
     applyPalette();
 
     m_alarm = new Alarm(this);
@@ -199,7 +204,9 @@ void TForm1::createClockArea()
         return raw;
     };
     const QString time = QStringLiteral("12:30:45");
-    const QString date = QStringLiteral("18.07.02");
+    // Today's date from the start: a window stretched by its window manager shows nothing
+    // that was never meant to be seen.
+    const QString date = LocaleFormats::shortDate(m_desktop.clock.now().date());
     Lab1_Time_Number = label(8, 8, time, Defaults.time.fontColour);
     Lab1_TV1 = label(9, 9, time, Defaults.time.volumeColour);
     Lab1_TV2 = label(10, 10, time, Defaults.time.volumeColour);
@@ -452,6 +459,9 @@ void TForm1::connectReactions()
     connect(Edit2_Long, &QLineEdit::textChanged, this, reaction(&TForm1::Edit2_LongChange));
     connect(CBox_V, &QCheckBox::toggled, this, reaction(&TForm1::CBox_VClick));
     connect(CBox_Top, &QCheckBox::toggled, this, reaction(&TForm1::CBox_TopClick));
+    // The window manager's own "always on top" switch is a choice of the user as well.
+    connect(new AboveStateWatch(this), &AboveStateWatch::aboveChanged, this,
+            [this](bool above) { react([=, this] { CBox_Top->setChecked(above); }); });
     connect(CBox_Fon, &QCheckBox::toggled, this, reaction(&TForm1::CBox_FonClick));
     connect(Pan2_col_Shade, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_col_ShadeClick));
     connect(Pan2_col_Fon, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_col_FonClick));

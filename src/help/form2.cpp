@@ -5,6 +5,7 @@
 #include "help/static_text.h"
 #include "platform/accessible_widgets.h"
 #include "platform/app_error.h"
+#include "platform/fixed_window.h"
 #include "platform/font_spec.h"
 #include "platform/window_order.h"
 
@@ -203,6 +204,7 @@ TForm2::TForm2(const Desktop &desktop, const QString &title, const QIcon &icon)
     setWindowIcon(icon);
     setFont(WindowFont.toQFont());
     setFixedSize(547, 423);
+    FixedWindow::keep(this);
 
     createMemos();
     createStaticTexts();

@@ -9,6 +9,10 @@ namespace WindowOrder {
 // window is told again even when the choice is unchanged.
 void setTopMost(QWidget *window, bool topMost);
 bool isTopMost(const QWidget *window);
+// True for a short while after setTopMost, until the window manager has done as asked
+// (changeDone): a report of the window's order meanwhile may be about an older request.
+bool isChanging(const QWidget *window);
+void changeDone(QWidget *window);
 // Centres a top-level window on its screen by its outer (framed) size.
 void centreOnDesktop(QWidget *window);
 // The window manager tells a window's frame only after mapping it: centres the window again

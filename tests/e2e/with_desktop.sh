@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs a command on a private X desktop: Xvfb, the openbox window manager and the trayer
-# notification area, with a session bus of its own. DISPLAY and DBUS_SESSION_BUS_ADDRESS are
-# set for the command; everything is torn down afterwards.
+# Runs a command on a private X desktop: Xvfb, a window manager (openbox, or the one named by
+# TAVRIX_E2E_WM) and the trayer notification area, with a session bus of its own. DISPLAY,
+# DBUS_SESSION_BUS_ADDRESS and TAVRIX_E2E_WM are set for the command; everything is torn down
+# afterwards.
 set -euo pipefail
 
-for tool in Xvfb openbox trayer xdotool xprop python3; do
+for tool in Xvfb trayer xdotool xprop xev python3; do
   command -v "$tool" >/dev/null || { echo "with_desktop: $tool is missing (run ./test.sh to install)" >&2; exit 1; }
 done
 
@@ -15,7 +16,15 @@ source "$(dirname "$0")/session_bus.sh"
 
 work=$(mktemp -d)
 cleanup() {
-  for pid in ${TRAY_PID:-} ${WM_PID:-} ${X_PID:-}; do kill "$pid" 2>/dev/null || true; done
+  for pid in ${TRAY_PID:-} ${WM_PID:-}; do kill "$pid" 2>/dev/null || true; done
+  # A window manager that loses its X server while it shuts down can hang (fluxbox does):
+  # the X server goes last, and a window manager still there after 5 s is killed.
+  for _ in $(seq 50); do
+    kill -0 "${WM_PID:-0}" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -z "${WM_PID:-}" ] || kill -KILL "$WM_PID" 2>/dev/null || true
+  [ -z "${X_PID:-}" ] || kill "$X_PID" 2>/dev/null || true
   session_bus_stop
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -35,16 +44,64 @@ done
 [ -n "${number:-}" ] || { echo "with_desktop: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$number"
 
-# Openbox runs its start-up command once it manages windows. Its mark on the root window
-# comes earlier: a window mapped between the two can stay unmapped for good.
-openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
-WM_PID=$!
+# The window manager: openbox unless TAVRIX_E2E_WM names another (icewm, fluxbox). Each gets
+# a private configuration with no panel of its own, so the tray host below is the only one.
+wm=${TAVRIX_E2E_WM:-openbox}
+command -v "$wm" >/dev/null || { echo "with_desktop: $wm is missing (run ./test.sh to install)" >&2; exit 1; }
 # A busy machine can take a while to start the window manager: wait up to 30 s for it.
-for _ in $(seq 300); do
-  [ -f "$work/wm-ready" ] && break
-  sleep 0.1
-done
-[ -f "$work/wm-ready" ] || { echo "with_desktop: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
+wm_wait() {
+  for _ in $(seq 300); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+# A window manager manages windows once it has given a fresh window its WM_STATE; its mark
+# on the root window comes earlier, and a window mapped between the two can stay unmapped.
+probe_managed() {
+  local id
+  id=$(xdotool search --name "^tavrix-wm-probe\$" 2>/dev/null | head -n1)
+  [ -n "$id" ] && xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state'
+}
+wm_ready_by_probe() {
+  xev -name tavrix-wm-probe -geometry 40x40+0+0 >/dev/null 2>&1 &
+  local probe=$!
+  local ready=0
+  wm_wait probe_managed && ready=1
+  kill "$probe" 2>/dev/null || true
+  wait "$probe" 2>/dev/null || true
+  [ "$ready" = 1 ]
+}
+case "$wm" in
+  openbox)
+    # Openbox runs its start-up command once it manages windows.
+    openbox --sm-disable --startup "touch $work/wm-ready" >"$work/wm.log" 2>&1 &
+    WM_PID=$!
+    wm_wait test -f "$work/wm-ready" || wm_ready=no
+    ;;
+  icewm)
+    mkdir -p "$work/icewm"
+    printf 'ShowTaskBar=0\nTaskBarShowTray=0\n' >"$work/icewm/preferences"
+    HOME="$work" ICEWM_PRIVCFG="$work/icewm" icewm >"$work/wm.log" 2>&1 &
+    WM_PID=$!
+    wm_ready_by_probe || wm_ready=no
+    ;;
+  fluxbox)
+    mkdir -p "$work/fluxbox"
+    printf '%s\n' 'session.screen0.toolbar.visible: false' 'session.screen0.toolbar.tools: clock' \
+      "session.keyFile: /etc/X11/fluxbox/keys" >"$work/fluxbox/init"
+    HOME="$work" fluxbox -rc "$work/fluxbox/init" >"$work/wm.log" 2>&1 &
+    WM_PID=$!
+    wm_ready_by_probe || wm_ready=no
+    ;;
+  *)
+    "$wm" >"$work/wm.log" 2>&1 &
+    WM_PID=$!
+    wm_ready_by_probe || wm_ready=no
+    ;;
+esac
+[ "${wm_ready:-yes}" = yes ] || { echo "with_desktop: $wm did not start" >&2; cat "$work/wm.log" >&2; exit 1; }
+export TAVRIX_E2E_WM=$wm
 
 trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
   >"$work/trayer.log" 2>&1 &

@@ -18,9 +18,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Package: $(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version) ($(dpkg-deb -f "$deb" Architecture))"
 echo "Depends: $depends"
 missing=0
-# Qt 6 widgets, their X11 plugin and Qt's translations, the bell (libcanberra and its sound),
-# the shell's opener, the fonts.
-for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-translations-l10n \
+# Qt 6 widgets, their X11 and Wayland plugins and Qt's translations, the bell (libcanberra and
+# its sound), the shell's opener, the fonts.
+for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-wayland qt6-translations-l10n \
                libcanberra0 sound-theme-freedesktop xdg-utils fonts-liberation; do
   if ! echo ", $depends," | grep -Eq "[ ,]$package( \(|,)"; then
     echo "test_deb: the package does not depend on $package" >&2

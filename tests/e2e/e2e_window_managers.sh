@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The clock under the window manager of with_desktop.sh (openbox, icewm, fluxbox): stay on top
+# switched off and on, seen in the window's state and in the real stacking against an active
+# window; the fixed window offered no maximise and taken back from a maximise and a
+# full-screen request; the window manager's own "always on top" switch followed by the box
+# "Поверх других окон". $1: the program.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+program=$1
+wm=${TAVRIX_E2E_WM:-openbox}
+
+root=$(printf '0x%x' "$(xwininfo -root | awk '/Window id:/ {print $4}')")
+# The window manager's frame (the root's child) that holds window $1.
+frame_of() {
+  local id parent
+  id=$(printf '0x%x' "$1")
+  while parent=$(xwininfo -id "$id" -tree | awk '/Parent window id:/ {print $4}'); [ "$parent" != "$root" ]; do
+    id=$parent
+  done
+  echo "$id"
+}
+# True when window $1 is stacked over window $2: xwininfo lists the root's children top first.
+stacked_over() {
+  local over under
+  over=$(frame_of "$1") under=$(frame_of "$2")
+  xwininfo -root -children | awk -v a="$over" -v b="$under" '
+    $1 == a { pa = NR } $1 == b { pb = NR } END { exit !(pa && pb && pa < pb) }'
+}
+state_has() { xprop -id "$1" _NET_WM_STATE | grep -q "$2"; }
+# The window manager handles requests one at a time: once it has carried out a later one (a
+# change of the other window), it has handled every earlier request.
+wm_sync() {
+  local before
+  if state_has "$other" _NET_WM_STATE_MAXIMIZED_HORZ; then before=yes; else before=no; fi
+  wmctrl -i -r "$other" -b toggle,maximized_horz
+  e2e_wait_for 10 sync_done "$before" || e2e_fail "$wm did not handle a request of another window"
+}
+sync_done() {
+  if [ "$1" = yes ]; then ! state_has "$other" _NET_WM_STATE_MAXIMIZED_HORZ; else state_has "$other" _NET_WM_STATE_MAXIMIZED_HORZ; fi
+}
+# The window is at its mode's size $1, neither maximised nor full-screen.
+restored() {
+  e2e_size_is "$wid" "$1" && ! state_has "$wid" '_NET_WM_STATE_MAXIMIZED\|_NET_WM_STATE_FULLSCREEN'
+}
+# A request to stretch the window, then the window back as it was and staying so.
+forced_back() {
+  local what=$1 size=$2
+  shift 2
+  "$@"
+  wm_sync
+  e2e_wait_for 10 restored "$size" || e2e_fail "$wm: after $what the window is $(e2e_size "$wid"), $(xprop -id "$wid" _NET_WM_STATE)"
+  wm_sync
+  restored "$size" || e2e_fail "$wm: the window did not stay at its size after $what"
+}
+other_active() {
+  xdotool windowactivate "$other" >/dev/null 2>&1 || true
+  e2e_wait_for 10 e2e_has_focus "$other" || e2e_fail "$wm did not activate the other window"
+}
+
+e2e_start "$program"
+wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear under $wm"
+e2e_wait_size "$wid" 376x95
+# Another program's window over the middle of the screen, where the clock is.
+xev -name tavrix-other -geometry 700x500+290+260 >/dev/null 2>&1 &
+other_pid=$!
+trap 'kill $APP_PID $other_pid 2>/dev/null || true' EXIT
+other=$(e2e_window tavrix-other "$wid") || e2e_fail "the other window did not appear"
+
+# What the window manager is offered: a normal window of one size, no resize or maximise.
+xprop -id "$wid" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_NORMAL$' \
+  || e2e_fail "window type: $(xprop -id "$wid" _NET_WM_WINDOW_TYPE)"
+functions=$(xprop -id "$wid" _MOTIF_WM_HINTS | awk -F'[=,]' '{print $3 + 0}')
+[ $(( functions & 0x13 )) -eq 0 ] && [ $(( functions & 0x28 )) -eq $(( 0x28 )) ] \
+  || e2e_fail "Motif functions offer resize or maximise, or lack minimise and close: $(xprop -id "$wid" _MOTIF_WM_HINTS)"
+hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+echo "$hints" | grep -q 'minimum size: 376 by 95' && echo "$hints" | grep -q 'maximum size: 376 by 95' \
+  || e2e_fail "size hints: $hints"
+echo "$wm allows: $(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS)"
+
+# On top from the start: over the other window while that one is active.
+e2e_wait_for 5 e2e_is_above "$wid" || e2e_fail "$wm: the clock is not above others at the start"
+other_active
+e2e_wait_for 5 stacked_over "$wid" "$other" || e2e_fail "$wm: the active window covers the clock"
+
+# Off by the box "Поверх других окон" on the page "Другие", then the active window covers it.
+e2e_focus "$wid"
+xdotool key --clearmodifiers ctrl+o
+e2e_wait_size "$wid" 580x193
+xdotool key --clearmodifiers ctrl+Tab ctrl+Tab
+e2e_wait_for 10 e2e_pixels_at_least "$wid" 30x20+522+74 'r == 0 && g == 0 && b == 128' 200 \
+  || e2e_fail "Ctrl+Tab twice did not bring the page \"Другие\""
+e2e_click "$wid" 440 134
+e2e_wait_for 5 e2e_not_above "$wid" || e2e_fail "$wm: unchecking stay-on-top left the window above others"
+other_active
+e2e_wait_for 5 stacked_over "$other" "$wid" || e2e_fail "$wm: the clock stays over the active window after unchecking"
+
+# On again (the clock, now covered, is brought forward to reach its box): it stays over the
+# other window when that is activated.
+e2e_focus "$wid"
+e2e_click "$wid" 440 134
+e2e_wait_for 5 e2e_is_above "$wid" || e2e_fail "$wm: checking stay-on-top did not bring the window above others"
+other_active
+e2e_wait_for 5 stacked_over "$wid" "$other" || e2e_fail "$wm: the active window covers the clock after checking"
+
+# The window manager's own switch (its window menu sends this very request) moves the box:
+# the next click on the box then turns stay-on-top back on, and the other way round.
+wmctrl -i -r "$wid" -b remove,above
+e2e_wait_for 5 e2e_not_above "$wid" || e2e_fail "$wm did not take the clock out of the above layer"
+e2e_focus "$wid"
+e2e_click "$wid" 440 134
+e2e_wait_for 5 e2e_is_above "$wid" || e2e_fail "$wm: the box did not follow the window manager's removal of above"
+e2e_click "$wid" 440 134
+e2e_wait_for 5 e2e_not_above "$wid" || e2e_fail "$wm: unchecking stay-on-top again failed"
+wmctrl -i -r "$wid" -b add,above
+e2e_wait_for 5 e2e_is_above "$wid" || e2e_fail "$wm did not put the clock above"
+e2e_click "$wid" 440 134
+e2e_wait_for 5 e2e_not_above "$wid" || e2e_fail "$wm: the box did not follow the window manager's above"
+
+# The fixed window: maximise and full-screen requests leave it at its mode's size, in time
+# mode (where the hidden date area lies below) and in options mode.
+forced_back "a maximise request" 580x193 wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
+forced_back "a full-screen request" 580x193 wmctrl -i -r "$wid" -b add,fullscreen
+e2e_focus "$wid"
+xdotool key --clearmodifiers ctrl+t
+e2e_wait_size "$wid" 376x95
+forced_back "a maximise request" 376x95 wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
+forced_back "a full-screen request" 376x95 wmctrl -i -r "$wid" -b add,fullscreen
+forced_back "a resize request" 376x95 xdotool windowsize "$wid" 900 700
+case "$wm" in
+  icewm|fluxbox)
+    # Their own keys for maximise and full screen.
+    e2e_focus "$wid"
+    forced_back "Alt+F10" 376x95 xdotool key --clearmodifiers alt+F10
+    e2e_focus "$wid"
+    forced_back "Alt+F11" 376x95 xdotool key --clearmodifiers alt+F11
+    ;;
+esac
+e2e_screenshot "window-managers-$wm"
+
+e2e_focus "$wid"
+xdotool key --clearmodifiers Escape
+e2e_wait_exit "$APP_PID" 5 || e2e_fail "Esc did not end the program"
+echo "e2e_window_managers ($wm): passed"

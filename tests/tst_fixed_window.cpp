@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The fixed windows: a size or a state the window manager forces on the main window or the
+// help window is taken back, in every mode, and the window keeps what it had.
+#include "support/windows_fixture.h"
+
+#include "platform/bevel_panel.h"
+#include "platform/fixed_window.h"
+
+#include <QCheckBox>
+#include <QResizeEvent>
+#include <QWindow>
+
+class FixedWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void forcedChangeTakenBack_data();
+    void forcedChangeTakenBack();
+    void modeChangesAreNotUndone();
+    void helpWindowKeepsItsSize();
+    void aWindowThatMayGrowIsLeftAlone();
+};
+
+namespace {
+// Records whether a window was ever seen at another size or in a stretched state.
+class Stretches : public QObject {
+public:
+    Stretches(QWidget *window, QSize size) : m_size(size) { window->installEventFilter(this); }
+    bool seen = false;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Resize && static_cast<QResizeEvent *>(event)->size() != m_size)
+            seen = true;
+        if (event->type() == QEvent::WindowStateChange
+            && window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            seen = true;
+        return false;
+    }
+
+private:
+    QSize m_size;
+};
+
+// What the window manager does to a window behind the program's back.
+void force(QWidget *window, const QString &how)
+{
+    if (how == QLatin1String("maximised"))
+        window->windowHandle()->setWindowStates(Qt::WindowMaximized);
+    else if (how == QLatin1String("full screen"))
+        window->windowHandle()->setWindowStates(Qt::WindowFullScreen);
+    else
+        window->windowHandle()->resize(900, 700);
+}
+} // namespace
+
+void FixedWindowTest::forcedChangeTakenBack_data()
+{
+    QTest::addColumn<QString>("mode"); // t, d, o
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QSize>("size");
+
+    for (const char *how : {"maximised", "full screen", "resized"}) {
+        QTest::addRow("time mode %s", how) << "t" << how << QSize(376, 95);
+        QTest::addRow("date mode %s", how) << "d" << how << QSize(376, 193);
+        QTest::addRow("options mode %s", how) << "o" << how << QSize(580, 193);
+    }
+}
+
+void FixedWindowTest::forcedChangeTakenBack()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, how);
+    QFETCH(QSize, size);
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    if (mode == QLatin1String("d"))
+        form.Pan1_DateClick();
+    else if (mode == QLatin1String("o"))
+        form.Pan1_OptionClick();
+    QCOMPARE(form.size(), size);
+    // The window system's answer to the mode's own resize comes first.
+    QCoreApplication::processEvents();
+
+    Stretches stretches(&form, size);
+    force(&form, how);
+    // The change reached the window before it was taken back.
+    QTRY_VERIFY(stretches.seen);
+    QTRY_COMPARE(form.size(), size);
+    QTRY_COMPARE(form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), Qt::WindowStates());
+    QCOMPARE(form.windowHandle()->size(), size);
+    // Nothing else changed: the mode's panel and the stay-on-top choice.
+    const BevelPanel *lowered = mode == QLatin1String("t") ? form.Pan1_Time
+                                : mode == QLatin1String("d") ? form.Pan1_Date : form.Pan1_Option;
+    QCOMPARE(lowered->outerBevel(), BevelPanel::Bevel::Lowered);
+    QVERIFY(form.CBox_Top->isChecked());
+}
+
+void FixedWindowTest::modeChangesAreNotUndone()
+{
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    form.Pan1_OptionClick();
+    form.Pan1_TimeClick();
+    form.Pan1_DateClick();
+    QTest::qWait(50);
+    QCOMPARE(form.size(), QSize(376, 193));
+    QCOMPARE(form.windowHandle()->size(), QSize(376, 193));
+}
+
+void FixedWindowTest::helpWindowKeepsItsSize()
+{
+    WindowsFixture windows;
+    QVERIFY(windows.show());
+    windows.form1->Pan1_HelpClick();
+    TForm2 &help = *windows.form2;
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    const QSize size = help.size();
+    for (const char *how : {"maximised", "full screen", "resized"}) {
+        Stretches stretches(&help, size);
+        force(&help, QString::fromLatin1(how));
+        QTRY_VERIFY2(stretches.seen, how);
+        QTRY_COMPARE(help.size(), size);
+        QTRY_COMPARE(help.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), Qt::WindowStates());
+    }
+}
+
+void FixedWindowTest::aWindowThatMayGrowIsLeftAlone()
+{
+    // Between its minimum and maximum the window takes whatever size it is given.
+    QWidget window;
+    window.setMinimumSize(100, 100);
+    window.setMaximumSize(400, 400);
+    window.resize(200, 200);
+    FixedWindow::keep(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.windowHandle()->resize(300, 250);
+    QTRY_COMPARE(window.size(), QSize(300, 250));
+    QTest::qWait(50);
+    QCOMPARE(window.size(), QSize(300, 250));
+    window.windowHandle()->resize(900, 50);
+    QTRY_COMPARE(window.size(), QSize(400, 100));
+}
+
+QTEST_MAIN(FixedWindowTest)
+#include "tst_fixed_window.moc"
