@@ -232,13 +232,16 @@ void DigitLayoutTest::aFirstGuessTooBigStepsDown_data()
     QTest::addColumn<bool>("bold");
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("spread");
-    // The ink does not grow in proportion to the size (hinting, whole pixels): from these sizes
-    // the proportional guess is too big.
+    // The ink does not grow quite in proportion to the size (hinting, whole pixels, the room
+    // kept at the edges): from some of these sizes the proportional first guess is too big by a
+    // point or more, among them DejaVu Sans Condensed at 60 pt and Times at 50 pt, each with a
+    // spread of 12, and only the step down after the guess makes the text fit.
     for (int size : {42, 50, 60})
         QTest::newRow(qPrintable(QStringLiteral("DejaVu Sans Condensed %1 pt").arg(size)))
             << QStringLiteral("DejaVu Sans Condensed") << false << size << 0;
     QTest::newRow("DejaVu Sans Condensed 60 pt, spread 12") << QStringLiteral("DejaVu Sans Condensed") << false << 60 << 12;
-    QTest::newRow("Times New Roman bold 60 pt") << QStringLiteral("Times New Roman") << true << 60 << 0;
+    QTest::newRow("Times New Roman bold 70 pt") << QStringLiteral("Times New Roman") << true << 70 << 0;
+    QTest::newRow("Times New Roman bold 50 pt, spread 12") << QStringLiteral("Times New Roman") << true << 50 << 12;
 }
 
 void DigitLayoutTest::aFirstGuessTooBigStepsDown()
