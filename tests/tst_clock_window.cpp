@@ -332,6 +332,11 @@ void ClockWindowTest::shadowPlacement_data()
     QTest::newRow("lone minus: 9") << "type:-" << false << "9" << 9;
     QTest::newRow("minus in front of 5") << "home-type:-" << false << "-5" << -5;
     QTest::newRow("paste 15: 9") << "paste:15" << false << "9" << 9;
+    // The edges of the range 0 to 9: 9 and 0 are kept, 10 is not; below 0 nothing is corrected.
+    QTest::newRow("type 9 stays") << "type:9" << false << "9" << 9;
+    QTest::newRow("paste 10: 9") << "paste:10" << false << "9" << 9;
+    QTest::newRow("paste 0 stays") << "paste:0" << false << "0" << 0;
+    QTest::newRow("paste -1 stays") << "paste:-1" << false << "-1" << -1;
     QTest::newRow("paste -3 stays") << "paste:-3" << false << "-3" << -3;
     QTest::newRow("paste blank first stays") << "paste: 7" << false << " 7" << 7;
     QTest::newRow("paste blank last: 9") << "paste:7 " << false << "9" << 9;

@@ -401,7 +401,14 @@ void PaintedLabelTest::aTextWiderThanTheBoxIsDrawnWhole()
     const int drawn = label.drawnSize();
     QVERIFY2(drawn < size, qPrintable(QString::number(drawn)));
     QVERIFY(advanceAt(font, drawn, text, &surface) <= Box.width());
-    QVERIFY(advanceAt(font, drawn + 1, text, &surface) > Box.width());
+    // One point more, centred where the box centres it, and its ink would reach the box's edge.
+    FontSpec bigger = font;
+    bigger.size = drawn + 1;
+    const PaintedLabel wide(&surface, Box.adjusted(-100, 0, 100, 0), text, bigger);
+    QCOMPARE(wide.drawnSize(), drawn + 1);
+    const auto [widerLeft, widerRight] = inkColumns(render(wide, 1, false, QRect(0, 0, 330, 100)));
+    QVERIFY2(widerLeft <= Box.left() + 3 || widerRight >= Box.right() - 3,
+             qPrintable(QStringLiteral("at %1 pt ink from %2 to %3").arg(drawn + 1).arg(widerLeft).arg(widerRight)));
     // Nothing of it is cut: no ink touches the box's left or right edge, and the glyphs still
     // match the text drawn whole at that size.
     const auto [left, right] = inkColumns(pieces);

@@ -373,6 +373,9 @@ void SettingsTest::shadowDistance_data()
     QTest::addColumn<QPoint>("timeShade");
     QTest::addColumn<QPoint>("dateShade");
     QTest::newRow("15 becomes 9") << "15" << "9" << QPoint(20, 20) << QPoint(22, 116);
+    QTest::newRow("9 stays") << "9" << "9" << QPoint(20, 20) << QPoint(22, 116);
+    QTest::newRow("10 becomes 9") << "10" << "9" << QPoint(20, 20) << QPoint(22, 116);
+    QTest::newRow("-1 stays") << "-1" << "-1" << QPoint(10, 10) << QPoint(12, 106);
     QTest::newRow("-3 stays") << "-3" << "-3" << QPoint(8, 8) << QPoint(10, 104);
     QTest::newRow("word gives 6") << "far" << "6" << QPoint(17, 17) << QPoint(19, 113);
     QTest::newRow("hex") << "$2" << "2" << QPoint(13, 13) << QPoint(15, 109);

@@ -19,6 +19,9 @@ struct DigitStack {
     // the shadow and the volume never show the colour that came with the font.
     void setFont(const FontSpec &font, TColor shadeColour, TColor volumeColour) const;
     void setVolumeColour(TColor colour) const;
+    // Draws the text at the size where every shown label of the stack, shadow included, has its
+    // ink inside the number's box: the frame around it then cuts nothing of the stack.
+    void fitTogether() const;
 };
 
 // The colour a swatch shows; clNone while it has none of its own.

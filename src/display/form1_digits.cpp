@@ -63,6 +63,8 @@ void TForm1::Edit2_LongChange()
     Lab1_Time_Shade->setTop(timeBase->top() + d);
     Lab1_Date_Shade->setLeft(dateBase->left() + d);
     Lab1_Date_Shade->setTop(dateBase->top() + d);
+    timeStack().fitTogether();
+    dateStack().fitTogether();
 }
 
 void TForm1::CBox_VClick()

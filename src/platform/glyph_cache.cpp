@@ -91,28 +91,41 @@ FontGlyphs::FontGlyphs(const QFont &font, const QWidget *surface)
 {
 }
 
-int FontGlyphs::fittedSize(const QString &text, int width)
+int FontGlyphs::fittedSize(const QString &text, int width, int spreadLeft, int spreadRight)
 {
-    if (m_fit.text == text && m_fit.width == width && m_fit.size > 0)
+    if (m_fit.text == text && m_fit.width == width && m_fit.spreadLeft == spreadLeft
+        && m_fit.spreadRight == spreadRight && m_fit.size > 0)
         return m_fit.size;
+    // Where the ink lies, centred by the advance as the layout centres it: a column of room on
+    // each side for the smoothed edge of a glyph that stands between two pixels.
+    const auto inkAt = [&](const QFontMetricsF &metrics) {
+        const QRectF ink = metrics.boundingRect(text);
+        const qreal shift = (width - metrics.horizontalAdvance(text)) / 2;
+        return std::pair{shift + ink.left() - spreadLeft - 1, shift + ink.right() + spreadRight + 1};
+    };
+    const auto inside = [&](const std::pair<qreal, qreal> &ink) {
+        return text.isEmpty() || (ink.first >= 1 && ink.second <= width - 1);
+    };
     const int own = m_font.pointSize();
     int size = own;
-    const qreal advance = m_metrics.horizontalAdvance(text);
-    if (advance > width && own > 1) {
+    const auto ownInk = inkAt(m_metrics);
+    if (!inside(ownInk) && own > 1) {
         const auto fits = [&](int points) {
             QFont smaller = m_font;
             smaller.setPointSize(points);
             const QFontMetricsF metrics = m_surface ? QFontMetricsF(smaller, m_surface) : QFontMetricsF(smaller);
-            return metrics.horizontalAdvance(text) <= width;
+            return inside(inkAt(metrics));
         };
-        // The advance grows about in proportion to the size: start there, then step.
-        size = std::clamp(int(own * width / advance), 1, own - 1);
+        // The ink grows about in proportion to the size: start there, then step.
+        const qreal ink = ownInk.second - ownInk.first - spreadLeft - spreadRight;
+        const int room = width - 2 - spreadLeft - spreadRight;
+        size = ink > 0 ? std::clamp(int(own * room / ink), 1, own - 1) : 1;
         while (size > 1 && !fits(size))
             --size;
         while (size + 1 < own && fits(size + 1))
             ++size;
     }
-    m_fit = Fit{text, width, size};
+    m_fit = Fit{text, width, spreadLeft, spreadRight, size};
     return size;
 }
 

@@ -73,9 +73,11 @@ public:
     const QFont &font() const { return m_font; }
 
     // The point size the text is drawn at in a box of this width: the font's own when the text
-    // fits, else the largest whole size at which it does. The labels of a stack ask one after
-    // the other for the same text.
-    int fittedSize(const QString &text, int width);
+    // fits, else the largest whole size at which it does. The text fits when its ink, centred
+    // in the box, keeps the box's outer columns free, and so do copies of it standing up to
+    // spreadLeft pixels further left and spreadRight further right (a stack's other layers).
+    // The labels of a stack ask one after the other for the same text.
+    int fittedSize(const QString &text, int width, int spreadLeft = 0, int spreadRight = 0);
 
     std::shared_ptr<const Layout> layOut(const QString &text, QSize box);
 
@@ -110,6 +112,8 @@ private:
     struct Fit {
         QString text;
         int width = 0;
+        int spreadLeft = 0;
+        int spreadRight = 0;
         int size = 0;
     } m_fit;
     struct Change {

@@ -55,10 +55,10 @@ public:
     const QFont &drawnFont() const { return m_font->font(); }
 
     // Returns the part of the box (in box coordinates) whose picture changed.
-    QRect setText(const QString &text, QSize box)
+    QRect setText(const QString &text, QSize box, int spreadLeft, int spreadRight)
     {
         std::shared_ptr<FontGlyphs> font = m_own;
-        const int size = m_own->fittedSize(text, box.width());
+        const int size = m_own->fittedSize(text, box.width(), spreadLeft, spreadRight);
         if (size != m_own->font().pointSize()) {
             QFont smaller = m_own->font();
             smaller.setPointSize(size);
@@ -173,7 +173,7 @@ PaintedLabel::PaintedLabel(QWidget *surface, QRect box, const QString &text, con
     : PaintedItem(surface, box), m_text(text), m_font(font), m_qfont(font.toQFont()),
       m_glyphs(std::make_unique<Glyphs>(m_qfont, surface))
 {
-    m_glyphs->setText(m_text, box.size());
+    m_glyphs->setText(m_text, box.size(), m_spreadLeft, m_spreadRight);
 }
 
 PaintedLabel::~PaintedLabel() = default;
@@ -183,7 +183,7 @@ void PaintedLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    const QRect changed = m_glyphs->setText(m_text, geometry().size());
+    const QRect changed = m_glyphs->setText(m_text, geometry().size(), m_spreadLeft, m_spreadRight);
     if (isVisible())
         m_glyphs->askRepaint(surface(), changed.translated(geometry().topLeft()));
 }
@@ -198,7 +198,7 @@ void PaintedLabel::setFont(const FontSpec &font)
     // A change of colour alone keeps the layout; the images follow the colour when painted.
     if (m_qfont != previous) {
         m_glyphs = std::make_unique<Glyphs>(m_qfont, surface());
-        m_glyphs->setText(m_text, geometry().size());
+        m_glyphs->setText(m_text, geometry().size(), m_spreadLeft, m_spreadRight);
     }
     repaint();
 }
@@ -222,12 +222,24 @@ int PaintedLabel::drawnSize() const
     return m_glyphs->drawnFont().pointSize();
 }
 
+void PaintedLabel::setStackSpread(int left, int right)
+{
+    if (left == m_spreadLeft && right == m_spreadRight)
+        return;
+    m_spreadLeft = left;
+    m_spreadRight = right;
+    const int before = drawnSize();
+    m_glyphs->setText(m_text, geometry().size(), m_spreadLeft, m_spreadRight);
+    if (drawnSize() != before)
+        repaint();
+}
+
 void PaintedLabel::paint(QPainter &painter, const QRect &dirty) const
 {
     if (surface() && surface()->logicalDpiY() != m_glyphs->dpi()) {
         // The window went to a screen of another resolution: the sizes in points change.
         m_glyphs = std::make_unique<Glyphs>(m_qfont, surface());
-        m_glyphs->setText(m_text, geometry().size());
+        m_glyphs->setText(m_text, geometry().size(), m_spreadLeft, m_spreadRight);
     }
     if (m_glyphs->inPieces())
         m_glyphs->paint(painter, geometry(), dirty, Colours::resolve(m_font.colour));

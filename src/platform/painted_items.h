@@ -50,9 +50,9 @@ private:
     bool m_visible = true;
 };
 
-// A transparent label with a fixed box: one line of text centred in it. A text wider than the
-// box is drawn at the largest whole point size that fits its width, so that nothing of it is
-// cut away; a text too tall is cut at the top and bottom edges.
+// A transparent label with a fixed box: one line of text centred in it. A text whose ink is
+// wider than the box is drawn at the largest whole point size that fits its width, so that
+// nothing of it is cut away; a text too tall is cut at the top and bottom edges.
 // The glyphs are drawn from images the label keeps, so a tick that changes one digit costs a
 // few small copies and repaints that digit's place only.
 class PaintedLabel : public PaintedItem {
@@ -70,6 +70,11 @@ public:
     void setFontSize(int points);
     // The point size the text is drawn at: the font's own, or less for a text wider than the box.
     int drawnSize() const;
+    // The label is one of a stack of labels with the same text in boxes of the same size, the
+    // farthest standing left pixels further left and right pixels further right than the box
+    // the stack is seen in: the text is drawn at the size where the ink of all of them fits in
+    // that box. Every label of the stack is told the same, so all are drawn at one size.
+    void setStackSpread(int left, int right);
 
     void paint(QPainter &painter, const QRect &dirty) const override;
     // The same picture through the toolkit's own text drawing: the reference for the above.
@@ -85,6 +90,8 @@ private:
     QString m_text;
     FontSpec m_font;
     QFont m_qfont;
+    int m_spreadLeft = 0;
+    int m_spreadRight = 0;
     mutable std::unique_ptr<Glyphs> m_glyphs;
 };
 
