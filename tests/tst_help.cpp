@@ -150,6 +150,7 @@ private slots:
     void closePaths_data();
     void closePaths();
     void centredOnFirstShowingOnly();
+    void userMoveEndsTheCentring();
     void focusStaysInHelpText();
     void keysDoNothing_data();
     void keysDoNothing();
@@ -540,6 +541,19 @@ void HelpTest::centredOnFirstShowingOnly()
     windows.form1->Pan1_HelpClick();
     QVERIFY(help->isVisible());
     QCOMPARE(help->pos(), QPoint(10, 20));
+}
+
+void HelpTest::userMoveEndsTheCentring()
+{
+    WindowsFixture windows;
+    QVERIFY(windows.show());
+    windows.form1->Pan1_HelpClick();
+    TForm2 *help = windows.form2.get();
+    // Moved by the user while the centring after the first showing still watches it.
+    QVERIFY(WindowOrder::isCentring(help));
+    help->windowHandle()->setFramePosition(QPoint(10, 20));
+    QTRY_VERIFY_WITH_TIMEOUT(!WindowOrder::isCentring(help), 15000);
+    QCOMPARE(help->frameGeometry().topLeft(), QPoint(10, 20));
 }
 
 void HelpTest::focusStaysInHelpText()

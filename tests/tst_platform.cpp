@@ -3,6 +3,7 @@
 #include "platform/app_error.h"
 #include "platform/edit_box.h"
 #include "platform/integer_rule.h"
+#include "platform/screen_placement.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +19,8 @@ private slots:
     void errorBoxText_data();
     void errorBoxText();
     void typingLimitBindsTheUserOnly();
+    void windowKeptWithinArea_data();
+    void windowKeptWithinArea();
 };
 
 void PlatformTest::integerRule_data()
@@ -135,4 +138,32 @@ void PlatformTest::typingLimitBindsTheUserOnly()
 }
 
 QTEST_MAIN(PlatformTest)
+void PlatformTest::windowKeptWithinArea_data()
+{
+    QTest::addColumn<QRect>("outer");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("kept");
+
+    const QRect right(1280, 24, 1280, 776); // the right monitor less a panel at the top
+    QTest::newRow("inside stays") << QRect(1400, 100, 392, 122) << right << QPoint(1400, 100);
+    QTest::newRow("touching the edges stays") << QRect(1280, 24, 1280, 776) << right << QPoint(1280, 24);
+    QTest::newRow("past the right edge") << QRect(2300, 100, 596, 220) << right << QPoint(1964, 100);
+    QTest::newRow("one pixel past the right edge") << QRect(1965, 100, 596, 220) << right << QPoint(1964, 100);
+    QTest::newRow("past the bottom") << QRect(1400, 700, 392, 122) << right << QPoint(1400, 678);
+    QTest::newRow("under the panel") << QRect(1400, 10, 392, 122) << right << QPoint(1400, 24);
+    QTest::newRow("on the left monitor") << QRect(900, 100, 392, 122) << right << QPoint(1280, 100);
+    QTest::newRow("wider: left edge in") << QRect(1500, 100, 1400, 122) << right << QPoint(1280, 100);
+    QTest::newRow("taller: caption bar in") << QRect(1400, -14, 555, 870) << right << QPoint(1400, 24);
+    QTest::newRow("twice the scale, options mode")
+        << QRect(124, 100, 588, 214) << QRect(0, 0, 640, 400) << QPoint(52, 100);
+}
+
+void PlatformTest::windowKeptWithinArea()
+{
+    QFETCH(QRect, outer);
+    QFETCH(QRect, area);
+    QFETCH(QPoint, kept);
+    QCOMPARE(ScreenPlacement::keptWithin(outer, area), kept);
+}
+
 #include "tst_platform.moc"

@@ -24,7 +24,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <chrono>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 // Runs check on the next message box that opens, then answers it with its default button.
@@ -64,21 +66,30 @@ QString withoutMnemonic(QString text)
 }
 
 // A stand-in for the desktop's opener, first in PATH: it writes its arguments, one a line,
-// and ends with the given exit code.
+// and ends with the given exit code. Held, it runs on until released, as xdg-open does while
+// it waits for the viewer it started.
 struct StandInOpener {
     QTemporaryDir folder;
     QByteArray previousPath = qgetenv("PATH");
     QString record = folder.filePath(QStringLiteral("opened"));
+    QString releaseMark = folder.filePath(QStringLiteral("release"));
+    QString endMark = folder.filePath(QStringLiteral("ended"));
 
-    explicit StandInOpener(int exitCode)
+    enum class Run { AtOnce, UntilReleased };
+
+    explicit StandInOpener(int exitCode, Run run = Run::AtOnce)
     {
         QDir(folder.path()).mkdir(QStringLiteral("bin"));
         QFile script(folder.filePath(QStringLiteral("bin/xdg-open")));
         script.open(QIODevice::WriteOnly);
+        const QString hold = run == Run::UntilReleased
+            ? QStringLiteral("while [ ! -e '%1' ]; do sleep 0.05; done\ntouch '%2'\n").arg(releaseMark, endMark)
+            : QString();
         script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.part'\n"
-                                    "mv '%1.part' '%1'\nexit %2\n")
+                                    "mv '%1.part' '%1'\n%3exit %2\n")
                          .arg(record)
                          .arg(exitCode)
+                         .arg(hold)
                          .toUtf8());
         script.close();
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
@@ -87,6 +98,8 @@ struct StandInOpener {
     ~StandInOpener() { qputenv("PATH", previousPath); }
 
     bool called() const { return QFileInfo::exists(record); }
+    void release() const { QFile(releaseMark).open(QIODevice::WriteOnly); }
+    bool ended() const { return QFileInfo::exists(endMark); }
     QStringList arguments() const
     {
         QFile file(record);
@@ -126,6 +139,10 @@ private slots:
     void relativePathReachesTheOpenerWhole();
     void openerFailureIsReported();
     void noOpenerIsReported();
+    void programOrDocument_data();
+    void programOrDocument();
+    void dataFileWithTheExecutableBitIsOpened();
+    void viewerEndingLaterIsNoFailure();
     void alarmOpensARelativePathAndReportsAFailure();
     void qtTextsFollowTheLocale();
     void noTranslationsKeepQtsOwnTexts();
@@ -319,6 +336,108 @@ void RealDesktopTest::noOpenerIsReported()
     if (!previousBrowser.isNull())
         qputenv("BROWSER", previousBrowser);
     QCOMPARE(failures, QStringList{full});
+}
+
+void RealDesktopTest::programOrDocument_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<bool>("program");
+
+    QTest::newRow("text with the executable bit") << "text" << true << false;
+    QTest::newRow("ELF binary") << "elf" << true << true;
+    QTest::newRow("ELF binary without the bit") << "elf" << false << false;
+    QTest::newRow("script with #!") << "script" << true << true;
+    QTest::newRow("script with #! without the bit") << "script" << false << false;
+    QTest::newRow("Windows program") << "mz" << true << false;
+    QTest::newRow("lone #") << "hash" << true << false;
+    QTest::newRow("empty file with the bit") << "empty" << true << false;
+    QTest::newRow("folder") << "folder" << true << false;
+    QTest::newRow("FIFO with the bit") << "fifo" << true << false;
+    QTest::newRow("link to an ELF binary") << "link" << true << true;
+    QTest::newRow("missing") << "missing" << true << false;
+}
+
+void RealDesktopTest::programOrDocument()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, executable);
+    QFETCH(bool, program);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("the file"));
+    const auto write = [&](const QByteArray &content) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    if (kind == u"text")
+        write("#include notes\n");
+    else if (kind == u"elf")
+        QVERIFY(QFile::copy(QStringLiteral("/bin/true"), path));
+    else if (kind == u"script")
+        write("#!/bin/sh\nexit 0\n");
+    else if (kind == u"mz")
+        write(QByteArray("MZ\x90\x00\x03\x00", 6));
+    else if (kind == u"hash")
+        write("#");
+    else if (kind == u"empty")
+        write("");
+    else if (kind == u"folder")
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("the file")));
+    else if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"link") {
+        const QString target = folder.filePath(QStringLiteral("target"));
+        QVERIFY(QFile::copy(QStringLiteral("/bin/true"), target));
+        QVERIFY(QFile::link(target, path));
+    }
+    if (kind != u"missing") {
+        const QString real = QFileInfo(path).canonicalFilePath();
+        const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QVERIFY(QFile::setPermissions(real, executable ? owner | QFileDevice::ExeOwner : owner));
+    }
+    QCOMPARE(DesktopShell::isProgram(path), program);
+}
+
+void RealDesktopTest::dataFileWithTheExecutableBitIsOpened()
+{
+    // As every file on a FAT or NTFS stick.
+    InFolder here;
+    const QString full = here.make(QStringLiteral("notes.txt"));
+    QVERIFY(QFile::setPermissions(full, QFile::permissions(full) | QFileDevice::ExeOwner | QFileDevice::ExeUser));
+    StandInOpener opener(0);
+    DesktopShell shell;
+    QStringList failures;
+    shell.openPath(QStringLiteral("notes.txt"), [&](const QString &path) { failures << path; });
+    QTRY_VERIFY_WITH_TIMEOUT(opener.called(), 10000);
+    QCOMPARE(opener.arguments(), QStringList{QString::fromLatin1(QUrl::fromLocalFile(full).toEncoded())});
+    QTRY_COMPARE_WITH_TIMEOUT(shell.openingsAwaited(), 0, 10000);
+    QVERIFY(failures.isEmpty());
+}
+
+void RealDesktopTest::viewerEndingLaterIsNoFailure()
+{
+    InFolder here;
+    here.make(QStringLiteral("notes.txt"));
+    const QString other = here.make(QStringLiteral("other.txt"));
+    DesktopShell shell(std::chrono::milliseconds(200));
+    QStringList failures;
+    {
+        // The opener runs the viewer and waits for it; the viewer fails long after opening.
+        StandInOpener opener(4, StandInOpener::Run::UntilReleased);
+        shell.openPath(QStringLiteral("notes.txt"), [&](const QString &path) { failures << path; });
+        QTRY_VERIFY_WITH_TIMEOUT(opener.called(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(shell.openingsAwaited(), 0, 10000);
+        opener.release();
+        QTRY_VERIFY_WITH_TIMEOUT(opener.ended(), 10000);
+    }
+    // An opening that fails at once, after it, is reported, and only that one.
+    StandInOpener failing(2);
+    shell.openPath(QStringLiteral("other.txt"), [&](const QString &path) { failures << path; });
+    QTRY_VERIFY_WITH_TIMEOUT(!failures.isEmpty(), 10000);
+    QCOMPARE(failures, QStringList{other});
+    QCOMPARE(shell.openingsAwaited(), 0);
 }
 
 void RealDesktopTest::alarmOpensARelativePathAndReportsAFailure()

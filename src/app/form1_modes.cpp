@@ -5,6 +5,7 @@
 #include "help/form2.h"
 #include "platform/bevel_panel.h"
 #include "platform/edit_box.h"
+#include "platform/screen_placement.h"
 #include "platform/window_order.h"
 
 #include <QAction>
@@ -207,6 +208,8 @@ void TForm1::showEvent(QShowEvent *event)
         m_centred = true;
         WindowOrder::centreOnDesktop(this);
         WindowOrder::centreWhenFramed(this);
+        // Options mode grows the window to the right, possibly past the monitor's edge.
+        ScreenPlacement::keepOnScreenWhenGrown(this);
     }
 }
 

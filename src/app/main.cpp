@@ -8,6 +8,7 @@
 #include "platform/display_platform.h"
 #include "platform/font_spec.h"
 #include "platform/qt_translations.h"
+#include "platform/screen_placement.h"
 #include "platform/unix_signals.h"
 
 #include <QApplication>
@@ -18,7 +19,9 @@ int main(int argc, char *argv[])
     const QByteArray platform = DisplayPlatform::choose(QProcessEnvironment::systemEnvironment());
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
+    const bool workAreasAsked = ScreenPlacement::readWorkAreas();
     QApplication application(argc, argv);
+    ScreenPlacement::workAreasRead(workAreasAsked);
     // The files and programs the alarm opens make their own choice.
     if (!platform.isEmpty())
         qunsetenv("QT_QPA_PLATFORM");

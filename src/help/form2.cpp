@@ -7,6 +7,7 @@
 #include "platform/app_error.h"
 #include "platform/fixed_window.h"
 #include "platform/font_spec.h"
+#include "platform/screen_placement.h"
 #include "platform/window_order.h"
 
 #include <QCloseEvent>
@@ -378,6 +379,8 @@ void TForm2::showHelp()
     if (first) {
         m_shownBefore = true;
         WindowOrder::centreOnDesktop(this);
+        // Later showings find it where it was left, unless that is no longer on screen.
+        ScreenPlacement::keepOnScreenWhenGrown(this);
     }
     show();
     raise();

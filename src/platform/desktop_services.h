@@ -3,6 +3,7 @@
 
 #include "platform/services.h"
 
+#include <chrono>
 #include <memory>
 
 // The real desktop behind the interfaces of services.h.
@@ -31,9 +32,20 @@ private:
 
 class DesktopShell : public Shell {
 public:
+    // grace: how long the desktop's opener has to report a failure of the opening.
+    explicit DesktopShell(std::chrono::milliseconds grace = std::chrono::seconds(3)) : m_grace(grace) {}
     void openPath(const QString &path,
                   const std::function<void(const QString &fullPath)> &failed) override;
     void openUrl(const QUrl &url) override;
+    // True for what is started itself rather than handed to the opener: an executable ELF
+    // binary or script beginning with "#!".
+    static bool isProgram(const QString &path);
+    // Openers started and still within their grace, whose failure would yet be reported.
+    int openingsAwaited() const;
+
+private:
+    std::chrono::milliseconds m_grace;
+    std::shared_ptr<int> m_watched = std::make_shared<int>(0);
 };
 
 class QtMessageBoxes : public MessageBoxes {

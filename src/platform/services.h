@@ -30,8 +30,9 @@ class Shell {
 public:
     virtual ~Shell() = default;
     // Opens a file with its default program, or starts it when it is a program. failed is
-    // given the full path when the opener cannot be started or reports that it could not
-    // open the file; that report may come later, from the event loop.
+    // given the full path when the opener cannot be started or reports at once that it could
+    // not open the file; that report may come a moment later, from the event loop. What the
+    // opened program does afterwards is no failure of the opening.
     virtual void openPath(const QString &path,
                           const std::function<void(const QString &fullPath)> &failed) = 0;
     // Asks the desktop to open a web or mail address.

@@ -5,6 +5,32 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool DesktopShell::isProgram(const QString &path)
+{
+    // Every file on a FAT or NTFS stick or an SMB share carries the executable bit: only what
+    // the kernel can start itself counts as a program. Opened without blocking, so that a FIFO
+    // standing at the path cannot hang the program.
+    const QByteArray name = QFile::encodeName(path);
+    if (::access(name.constData(), X_OK) != 0)
+        return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    char head[4] = {};
+    ssize_t got = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    const bool elf = got == 4 && head[0] == '\x7f' && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
+    const bool script = got >= 2 && head[0] == '#' && head[1] == '!';
+    return elf || script;
+}
 
 void DesktopShell::openPath(const QString &path, const std::function<void(const QString &)> &failed)
 {
@@ -14,7 +40,7 @@ void DesktopShell::openPath(const QString &path, const std::function<void(const 
     const QString fullPath = file.absoluteFilePath();
     // A program is started itself, with no shell between and no arguments; by its full path,
     // since a bare name would be looked up along PATH instead.
-    if (file.isFile() && file.isExecutable()) {
+    if (isProgram(fullPath)) {
         if (!QProcess::startDetached(fullPath, {}))
             failed(fullPath);
         return;
@@ -27,28 +53,48 @@ void DesktopShell::openPath(const QString &path, const std::function<void(const 
         return;
     }
     // The desktop's opener, the one Qt would start too, but watched: Qt starts it detached
-    // and never learns that it found no program for the file. The process object is left to
-    // itself when the program ends first (hidden running ends right after the opening), so
-    // that the opener is not killed halfway.
+    // and never learns that it found no program for the file. Only its answer within the
+    // grace counts. On desktops it does not know, xdg-open runs the viewer itself and waits for
+    // it: still running then, it has opened the file, and the viewer's exit code, whenever it
+    // comes, says nothing about the opening. The process object is left to itself when the
+    // program ends first (hidden running ends right after the opening), so that the opener is
+    // not killed halfway.
     auto *opening = new QProcess;
     opening->setProgram(opener);
     opening->setArguments({QString::fromLatin1(url.toEncoded())});
     opening->setStandardInputFile(QProcess::nullDevice());
     opening->setProcessChannelMode(QProcess::ForwardedChannels);
+    auto answered = std::make_shared<bool>(false);
+    std::shared_ptr<int> watched = m_watched;
+    ++*watched;
+    const auto settle = [answered, watched] {
+        if (*answered)
+            return false;
+        *answered = true;
+        --*watched;
+        return true;
+    };
+    QTimer::singleShot(m_grace, opening, [settle] { settle(); });
     QObject::connect(opening, &QProcess::finished, opening,
-                     [opening, failed, fullPath](int exitCode, QProcess::ExitStatus status) {
-                         if (status != QProcess::NormalExit || exitCode != 0)
+                     [opening, failed, fullPath, settle](int exitCode, QProcess::ExitStatus status) {
+                         if (settle() && (status != QProcess::NormalExit || exitCode != 0))
                              failed(fullPath);
                          opening->deleteLater();
                      });
     QObject::connect(opening, &QProcess::errorOccurred, opening,
-                     [opening, failed, fullPath](QProcess::ProcessError error) {
+                     [opening, failed, fullPath, settle](QProcess::ProcessError error) {
                          if (error != QProcess::FailedToStart)
                              return;
-                         failed(fullPath);
+                         if (settle())
+                             failed(fullPath);
                          opening->deleteLater();
                      });
     opening->start();
+}
+
+int DesktopShell::openingsAwaited() const
+{
+    return *m_watched;
 }
 
 void DesktopShell::openUrl(const QUrl &url)

@@ -2,12 +2,12 @@
 #include "platform/window_order.h"
 
 #include "platform/fixed_window.h"
+#include "platform/screen_placement.h"
 #include "platform/x11_window.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -67,49 +67,65 @@ bool WindowOrder::isTopMost(const QWidget *window)
 
 
 namespace {
-// The outer rectangle as the window system knows it now (the widget's own record of its
-// frame can stay stale after the window manager adds the frame).
-QRect outerGeometry(const QWidget *window)
-{
-    if (const QWindow *handle = window->windowHandle())
-        return window->geometry().marginsAdded(handle->frameMargins());
-    return window->frameGeometry();
-}
-
+// The window's outer rectangle put in the middle of the primary monitor's usable part, and
+// kept within it when the window is bigger.
 QPoint centredPosition(const QWidget *window)
 {
-    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect area = ScreenPlacement::primaryArea();
+    if (area.isEmpty())
         return window->pos();
-    const QRect desktop = screen->geometry();
-    const QRect frame = outerGeometry(window);
-    return QPoint(desktop.left() + (desktop.width() - frame.width()) / 2,
-                  desktop.top() + (desktop.height() - frame.height()) / 2);
+    QRect frame = ScreenPlacement::outerGeometry(window);
+    frame.moveCenter(area.center());
+    return ScreenPlacement::keptWithin(frame, area);
 }
 
 // Checks every 50 ms for about a second; once the frame is known the window is put in the
-// centre and left alone after it has stayed there for three checks in a row.
+// centre and left alone after it has stayed there for three checks in a row. Any other place
+// it is seen at is the user's doing (a drag begun at once): the watch ends there.
 const char *const CentringProperty = "windowOrderCentring";
 
-void centreOnceFramed(QPointer<QWidget> window, int triesLeft, int settled)
+struct Centring {
+    int triesLeft = 20;
+    int settled = 0;
+    bool framed = false;
+    QPoint before;    // where the window stood before the last move of ours
+    QPoint requested; // where that move put it
+};
+
+void centreOnceFramed(QPointer<QWidget> window, Centring state)
 {
     if (!window)
         return;
-    window->setProperty(CentringProperty, triesLeft > 0 && settled < 3);
-    if (triesLeft == 0 || settled == 3)
+    const bool watching = state.triesLeft > 0 && state.settled < 3;
+    window->setProperty(CentringProperty, watching);
+    if (!watching)
         return;
-    const QRect outer = outerGeometry(window);
+    const QRect outer = ScreenPlacement::outerGeometry(window);
     if (outer != window->geometry()) {
-        if (outer.topLeft() == centredPosition(window)) {
-            ++settled;
-        } else {
-            settled = 0;
-            window->move(centredPosition(window));
+        const QPoint at = outer.topLeft();
+        // The first place the framed window is seen at is where the window manager put it
+        // at our request.
+        if (!state.framed) {
+            state.framed = true;
+            state.before = state.requested = at;
         }
+        if (at != state.requested && at != state.before) {
+            window->setProperty(CentringProperty, false);
+            return;
+        }
+        const QPoint target = centredPosition(window);
+        if (at == target) {
+            ++state.settled;
+        } else if (at == state.requested) {
+            state.settled = 0;
+            state.before = at;
+            state.requested = target;
+            window->move(target);
+        }
+        // Otherwise the window still stands where it was before our move: wait for it.
     }
-    QTimer::singleShot(50, window, [window, triesLeft, settled] {
-        centreOnceFramed(window, triesLeft - 1, settled);
-    });
+    --state.triesLeft;
+    QTimer::singleShot(50, window, [window, state] { centreOnceFramed(window, state); });
 }
 } // namespace
 
@@ -120,7 +136,7 @@ void WindowOrder::centreOnDesktop(QWidget *window)
 
 void WindowOrder::centreWhenFramed(QWidget *window)
 {
-    centreOnceFramed(window, 20, 0);
+    centreOnceFramed(window, Centring{});
 }
 
 bool WindowOrder::isCentring(const QWidget *window)

@@ -34,7 +34,7 @@ session_bus_start || exit 1
 
 # Xvfb picks a free display itself and writes its number to the pipe.
 exec 3<> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${TAVRIX_E2E_SCREEN:-1280x1024x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 X_PID=$!
 for _ in $(seq 100); do
   number=$(head -n1 "$work/display" 2>/dev/null || true)
