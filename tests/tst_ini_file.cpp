@@ -593,11 +593,12 @@ void IniFileTest::readOnlyFileIsNotDeleted()
     QCOMPARE(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
     QVERIFY(!IniFile::deleteFile(path()));
     QCOMPARE(bytes(), QByteArray("[Option]\nLong=3\n"));
-    // A link to it goes; the file it leads to stays.
+    // Through a link: the file it leads to is what a delete is for, and it stays; so does
+    // the link.
     const QString link = m_folder->filePath(QStringLiteral("link.ini"));
     QCOMPARE(::symlink(QFile::encodeName(path()).constData(), QFile::encodeName(link).constData()), 0);
-    QVERIFY(IniFile::deleteFile(link));
-    QVERIFY(!QFileInfo(link).isSymLink());
+    QVERIFY(!IniFile::deleteFile(link));
+    QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(bytes(), QByteArray("[Option]\nLong=3\n"));
     // Writable for the group only: root writes as the owner would, so for root it is
     // read-only too.
@@ -776,19 +777,57 @@ void IniFileTest::debrisOfGoneWritersRemoved()
     QVERIFY(pidMax.open(QIODevice::ReadOnly));
     const qint64 noProcess = pidMax.readAll().trimmed().toLongLong() + 1;
     QVERIFY(noProcess > 1);
-    make(QStringLiteral(".Tavrix2_0.ini.%1.k3x9").arg(noProcess), 0);
-    make(QStringLiteral(".Tavrix2_0.ini.%1.a1").arg(running.processId()), 0);
-    make(QStringLiteral(".Tavrix2_0.ini.old1"), 2);
-    make(QStringLiteral(".Tavrix2_0.ini.fresh"), 0);
-    make(QStringLiteral(".other.ini.%1.k3x9").arg(noProcess), 0);
+    const QString gone = QString::number(noProcess);
+    const QString alive = QString::number(running.processId());
+
+    // The program's own, of writers that are gone, new and old: removed.
+    const QStringList ours{QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.k3x9").arg(gone),
+                           QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.1a2b3c").arg(gone)};
+    make(ours[0], 0);
+    make(ours[1], 3);
+    // The program's own, of a writer that still runs: kept.
+    QStringList kept{QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.a1").arg(alive)};
+    // Other programs' files beside the settings file, and names that only look like ours,
+    // each new and three hours old: none is touched.
+    const QStringList others{
+        QStringLiteral(".Tavrix2_0.ini.swp"), QStringLiteral(".Tavrix2_0.ini.swo"),
+        QStringLiteral(".Tavrix2_0.ini.kate-swp"), QStringLiteral("Tavrix2_0.ini~"),
+        QStringLiteral("Tavrix2_0.ini.bak"), QStringLiteral(".Tavrix2_0.ini.bak"),
+        QStringLiteral(".Tavrix2_0.ini.orig"), QStringLiteral(".Tavrix2_0.ini.1"),
+        QStringLiteral(".Tavrix2_0.ini.%1").arg(gone), QStringLiteral(".Tavrix2_0.ini.%1.k3x9").arg(gone),
+        QStringLiteral(".Tavrix2_0.ini.%1.tmp").arg(gone), QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1").arg(gone),
+        QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.k3x9.swp").arg(gone),
+        QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.x%1.k3x9").arg(gone),
+        QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.K3X9").arg(gone),
+        QStringLiteral(".other.ini.tavrix-tmp.%1.k3x9").arg(gone)};
+    for (const QString &name : others) {
+        make(name, 0);
+        kept << name;
+    }
+    make(kept[0], 0);
+    // A folder and a link with one of the program's own names are not its files either.
+    const QString folderName = QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.f01d").arg(gone);
+    const QString linkName = QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.11c").arg(gone);
+    QVERIFY(dir.mkdir(folderName));
+    QCOMPARE(::symlink("Tavrix2_0.ini.bak", QFile::encodeName(dir.filePath(linkName)).constData()), 0);
+    kept << folderName << linkName;
     put("[Option]\nLong=3\n");
 
     IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 9);
-    QStringList expected{QStringLiteral(".Tavrix2_0.ini.%1.a1").arg(running.processId()),
-                         QStringLiteral(".Tavrix2_0.ini.fresh"), QStringLiteral(".other.ini.%1.k3x9").arg(noProcess),
-                         QStringLiteral("Tavrix2_0.ini")};
+    QStringList expected = kept;
+    expected << QStringLiteral("Tavrix2_0.ini");
     expected.sort();
     QStringList found = folderEntries();
+    found.sort();
+    QCOMPARE(found, expected);
+    for (const QString &name : others)
+        QCOMPARE(readAll(dir.filePath(name)), QByteArray("[Option]\nLong="));
+
+    // The same names three hours old: still not the program's.
+    for (const QString &name : others)
+        make(name, 3);
+    IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 8);
+    found = folderEntries();
     found.sort();
     QCOMPARE(found, expected);
 
@@ -797,10 +836,10 @@ void IniFileTest::debrisOfGoneWritersRemoved()
     running.kill();
     QVERIFY(running.waitForFinished());
     IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 4);
+    expected.removeOne(kept[0]);
     found = folderEntries();
     found.sort();
-    QCOMPARE(found, (QStringList{QStringLiteral(".Tavrix2_0.ini.fresh"), QStringLiteral(".other.ini.%1.k3x9").arg(noProcess),
-                                 QStringLiteral("Tavrix2_0.ini")}));
+    QCOMPARE(found, expected);
 }
 
 QTEST_GUILESS_MAIN(IniFileTest)
