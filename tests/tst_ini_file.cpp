@@ -12,10 +12,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +86,11 @@ private slots:
     void inPlaceKeepsOtherOwner();
     void inPlaceInUnwritableFolder();
     void debrisOfGoneWritersRemoved();
+    void oddFileAtPath_data();
+    void oddFileAtPath();
+    void extendedAttributesKept();
+    void windowsTextBeginningLikeUtf16Mark_data();
+    void windowsTextBeginningLikeUtf16Mark();
 
 private:
     QString path() const { return m_folder->filePath(QStringLiteral("Tavrix2_0.ini")); }
@@ -646,6 +654,14 @@ void IniFileTest::foreignFile_data()
     QTest::newRow("UTF-16 with an unpaired surrogate elsewhere")
         << QByteArray("\xFF\xFE" + utf16(QStringLiteral("[Option]\r\nMessage=")) + "\x00\xD8" + utf16(QStringLiteral("\r\nLong=5\r\n")))
         << "Long" << "5";
+    QTest::newRow("Windows-1251 beginning with \"яю\" (FF FE)")
+        << windows1251(QStringLiteral("яю заметка\r\n[Option]\r\nMessage=Пора\r\nLong=5\r\n")) << "Message" << "Пора";
+    QTest::newRow("Windows-1251 beginning with \"юя\" (FE FF)")
+        << windows1251(QStringLiteral("юя\n[Option]\nLong=5\n")) << "Long" << "5";
+    QTest::newRow("Windows-1251 \"яю\" and one line end")
+        << windows1251(QStringLiteral("яю\r\n")) << "Long" << none;
+    QTest::newRow("UTF-16 little-endian, Cyrillic first")
+        << QByteArray("\xFF\xFE" + utf16(QStringLiteral("Пора\r\n[Option]\r\nLong=5\r\n"))) << "Long" << "5";
     QTest::newRow("blanks around the section name")
         << QByteArray(" [\tOption ] \rLong=5\r") << "Long" << "5";
 }
@@ -840,6 +856,132 @@ void IniFileTest::debrisOfGoneWritersRemoved()
     found = folderEntries();
     found.sort();
     QCOMPARE(found, expected);
+}
+
+// What stands at the settings path may be no file at all: a FIFO would hold an open for
+// reading until a writer comes, a device would read without end. Each runs in a child process
+// that the test ends if it does not finish in time.
+void IniFileTest::oddFileAtPath_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to a FIFO") << "link to fifo";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero";
+    QTest::newRow("link to /dev/null") << "link to /dev/null";
+}
+
+void IniFileTest::oddFileAtPath()
+{
+    QFETCH(QString, kind);
+    const QByteArray name = QFile::encodeName(path());
+    const QByteArray fifo = QFile::encodeName(m_folder->filePath(QStringLiteral("pipe")));
+    if (kind.contains(QLatin1String("fifo")))
+        QCOMPARE(::mkfifo(kind.startsWith(QLatin1String("link")) ? fifo.constData() : name.constData(), 0644), 0);
+    if (kind.startsWith(QLatin1String("link")))
+        QCOMPARE(::symlink(kind.contains(QLatin1String("fifo")) ? "pipe" : kind.mid(8).toLatin1().constData(),
+                           name.constData()),
+                 0);
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        try {
+            IniFile ini(path(), QStringLiteral(".\\Tavrix2_0.ini"));
+            if (ini.ReadString(Section, QStringLiteral("Message"), QStringLiteral("d")) != QLatin1String("d"))
+                ::_exit(1);
+            if (ini.ReadBool(Section, QStringLiteral("CBox_Top"), true) != true)
+                ::_exit(1);
+            try {
+                ini.WriteInteger(Section, QStringLiteral("Long"), 9);
+            } catch (const AppError &error) {
+                ::_exit(error.text() == QLatin1String("Unable to write to .\\Tavrix2_0.ini") ? 0 : 3);
+            }
+            ::_exit(2);
+        } catch (...) {
+            ::_exit(4);
+        }
+    }
+    int status = 0;
+    QDeadlineTimer deadline(20000);
+    pid_t done = 0;
+    while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+    if (done == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        QFAIL("the read or the save waited for good");
+    }
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0); // 1: not the defaults, 2: written, 3: another error
+    // Nothing at the path changed: no reset, no replacement.
+    struct stat info {};
+    QCOMPARE(::lstat(name.constData(), &info), 0);
+    QCOMPARE(S_ISLNK(info.st_mode), kind.startsWith(QLatin1String("link")));
+    if (kind.contains(QLatin1String("fifo"))) {
+        QCOMPARE(::stat(name.constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    }
+    // Nor does a reset remove what is no settings file.
+    QVERIFY(!IniFile::deleteFile(path()));
+    QCOMPARE(::lstat(name.constData(), &info), 0);
+    QCOMPARE(S_ISLNK(info.st_mode), kind.startsWith(QLatin1String("link")));
+    QVERIFY(QFileInfo::exists(QStringLiteral("/dev/zero")));
+}
+
+void IniFileTest::extendedAttributesKept()
+{
+    // The file is replaced (a new inode) and takes the old one's attributes and mode with it.
+    put("[Option]\nLong=3\n");
+    const QByteArray name = QFile::encodeName(path());
+    if (::setxattr(name.constData(), "user.tavrix.test", "kept", 4, 0) != 0) {
+        if (errno == ENOTSUP)
+            QSKIP("the temporary folder's file system holds no user extended attributes");
+        QFAIL(qPrintable(QStringLiteral("setxattr: %1").arg(QString::fromLocal8Bit(strerror(errno)))));
+    }
+    const QByteArray binary("\x00\x01\xFFzwei", 7);
+    QCOMPARE(::setxattr(name.constData(), "user.second", binary.constData(), size_t(binary.size()), 0), 0);
+    QCOMPARE(::chmod(name.constData(), 0600), 0);
+    const ino_t inode = statOf(path()).st_ino;
+
+    IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 9);
+    QCOMPARE(bytes(), QByteArray("[Option]\nLong=9\n"));
+    QVERIFY(statOf(path()).st_ino != inode);
+    QCOMPARE(int(statOf(path()).st_mode & 07777), 0600);
+    char value[64] = {};
+    QCOMPARE(::getxattr(name.constData(), "user.tavrix.test", value, sizeof value), ssize_t(4));
+    QCOMPARE(QByteArray(value, 4), QByteArray("kept"));
+    QCOMPARE(::getxattr(name.constData(), "user.second", value, sizeof value), ssize_t(binary.size()));
+    QCOMPARE(QByteArray(value, binary.size()), binary);
+    QCOMPARE(folderEntries(), QStringList{QStringLiteral("Tavrix2_0.ini")});
+}
+
+// A Windows-1251 text may begin with the letters whose bytes are a UTF-16 mark; its keys read,
+// and a save writes 8-bit lines into it.
+void IniFileTest::windowsTextBeginningLikeUtf16Mark_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::newRow("яю (FF FE)") << QStringLiteral("яю");
+    QTest::newRow("юя (FE FF)") << QStringLiteral("юя");
+}
+
+void IniFileTest::windowsTextBeginningLikeUtf16Mark()
+{
+    QFETCH(QString, first);
+    const QByteArray before = windows1251(first + QStringLiteral("ль\r\n[Option]\r\nMessage=Пора\r\nLong=5\r\n"));
+    put(before);
+    IniFile ini(path());
+    QCOMPARE(ini.ReadString(Section, QStringLiteral("Message"), {}), QStringLiteral("Пора"));
+    QCOMPARE(ini.ReadInteger(Section, QStringLiteral("Long"), 0), 5);
+    ini.beginUpdate();
+    ini.WriteString(Section, QStringLiteral("Message"), QStringLiteral("Обед"));
+    ini.WriteBool(Section, QStringLiteral("CBox_V"), true);
+    ini.endUpdate();
+    QCOMPARE(bytes(), windows1251(first + QStringLiteral("ль\r\n[Option]\r\nMessage=Обед\r\nLong=5\r\nCBox_V=1\r\n")));
+
+    // A mark alone is still an empty UTF-16 file, and takes UTF-16 lines.
+    put("\xFF\xFE");
+    IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 4);
+    QCOMPARE(bytes(), QByteArray("\xFF\xFE" + utf16(QStringLiteral("[Option]\nLong=4\n"))));
 }
 
 QTEST_GUILESS_MAIN(IniFileTest)
