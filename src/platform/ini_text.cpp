@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 // The units of one line: bytes of an 8-bit file, UTF-16 units of a UTF-16 file, or the
 // characters of a line's new text. Names, values and line shapes are all ASCII, so they are
@@ -67,6 +68,24 @@ bool sameText(QStringView a, QStringView b)
         if (folded(a[i].unicode()) != folded(b[i].unicode()))
             return false;
     return true;
+}
+
+// FNV-1a over the folded UTF-16 units of a name.
+template <typename U>
+quint32 hashOf(const U &units, qsizetype start, qsizetype length)
+{
+    quint32 hash = 2166136261u;
+    for (qsizetype i = start; i < start + length; ++i) {
+        const char16_t c = folded(char16_t(units(i)));
+        hash = (hash ^ (c & 0xFF)) * 16777619u;
+        hash = (hash ^ (c >> 8)) * 16777619u;
+    }
+    return hash;
+}
+
+quint32 hashOfText(QStringView text)
+{
+    return hashOf([text](qsizetype i) { return text[i].unicode(); }, 0, text.size());
 }
 
 // The shape of one line, found on its units.
@@ -204,8 +223,15 @@ IniText::Line IniText::lineAt(LineId id) const
     if (end == LineEnd::None && m_lastLineClosed)
         line.end = m_lineEnd;
     const auto changed = m_changed.find(id.pos);
-    if (changed != m_changed.end())
+    if (changed != m_changed.end()) {
         line.text = &changed->second.text;
+        return line;
+    }
+    // A mark inside the file (two files put together) reads as nothing, as UTF-8 decoders
+    // take it, so the line after it still reads as the section or key it shows.
+    if (m_form == Form::Eight && line.length >= 3 && std::memcmp(eightBit(line.start), "\xEF\xBB\xBF", 3) == 0
+        && codeOf(line) == Code::Utf8)
+        line.mark = 3;
     return line;
 }
 
@@ -229,8 +255,8 @@ IniText::Units IniText::unitsOf(const Line &line) const
     }
     units.width = m_form == Form::Eight ? 1 : 2;
     units.bigEndian = m_form == Form::Utf16BigEndian;
-    units.bytes = reinterpret_cast<const uchar *>(m_bytes.constData() + m_offset) + units.width * line.start;
-    units.size = line.length;
+    units.bytes = reinterpret_cast<const uchar *>(m_bytes.constData() + m_offset) + units.width * (line.start + line.mark);
+    units.size = line.length - line.mark;
     return units;
 }
 
@@ -255,7 +281,7 @@ QString IniText::decode(const Line &line, Piece piece) const
         return TextCodec::fromUtf16(QByteArray::fromRawData(bytes, 2 * piece.length),
                                     m_form == Form::Utf16BigEndian);
     }
-    const QByteArray bytes = QByteArray::fromRawData(eightBit(line.start + piece.start), piece.length);
+    const QByteArray bytes = QByteArray::fromRawData(eightBit(line.start + line.mark + piece.start), piece.length);
     switch (codeOf(line)) {
     case Code::Ascii:
         return QString::fromLatin1(bytes);
@@ -269,7 +295,7 @@ QString IniText::decode(const Line &line, Piece piece) const
 
 QString IniText::textOf(const Line &line) const
 {
-    return line.text ? *line.text : decode(line, Piece{0, line.length});
+    return line.text ? *line.text : decode(line, Piece{0, line.length - line.mark});
 }
 
 bool IniText::sameName(const Line &line, Piece name, QStringView wanted) const
@@ -278,8 +304,11 @@ bool IniText::sameName(const Line &line, Piece name, QStringView wanted) const
     bool plain = true;
     for (qsizetype i = 0; i < name.length && plain; ++i)
         plain = units[name.start + i] < 0x80;
-    if (!plain && m_form == Form::Eight && !line.text)
-        return sameText(decode(line, name), wanted);
+    if (!plain && m_form == Form::Eight && !line.text) {
+        // A byte above ASCII never reads as an ASCII character.
+        const bool wantedPlain = std::all_of(wanted.begin(), wanted.end(), [](QChar c) { return c.unicode() < 0x80; });
+        return !wantedPlain && sameText(decode(line, name), wanted);
+    }
     if (name.length != wanted.size())
         return false;
     for (qsizetype i = 0; i < name.length; ++i)
@@ -394,21 +423,67 @@ QByteArray IniText::render() const
     return out;
 }
 
+quint32 IniText::nameHash(const Line &line, Piece name) const
+{
+    const Units units = unitsOf(line);
+    for (qsizetype i = 0; i < name.length; ++i)
+        if (units[name.start + i] >= 0x80 && m_form == Form::Eight && !line.text)
+            return hashOfText(decode(line, name));
+    return hashOf([&units](qsizetype i) { return units[i]; }, name.start, name.length);
+}
+
 std::optional<IniText::Line> IniText::findSection(QStringView section) const
 {
+    if (m_memo && m_memo->name == section) {
+        if (!m_memo->header)
+            return std::nullopt;
+        return lineAt(*m_memo->header);
+    }
+    m_memo = SectionMemo{section.toString(), std::nullopt, false, {}, {}};
     for (LineId id = first(); !isEnd(id);) {
         const Line line = lineAt(id);
         const Units units = unitsOf(line);
         const Shape shape = shapeOf(units, units.size);
-        if (shape.kind == Kind::Section && sameName(line, Piece{shape.nameStart, shape.nameLength}, section))
+        if (shape.kind == Kind::Section && sameName(line, Piece{shape.nameStart, shape.nameLength}, section)) {
+            m_memo->header = line.id;
             return line;
+        }
         id = after(line);
     }
     return std::nullopt;
 }
 
+// One walk over the section of the memo's header: its last entry and its keys.
+void IniText::scanSection() const
+{
+    SectionMemo &memo = *m_memo;
+    const Line header = lineAt(*memo.header);
+    memo.lastEntry = header.id;
+    memo.keyHashes.clear();
+    for (LineId id = after(header); !isEnd(id);) {
+        const Line line = lineAt(id);
+        const Units units = unitsOf(line);
+        const Shape shape = shapeOf(units, units.size);
+        if (shape.kind == Kind::Section)
+            break;
+        if (shape.kind != Kind::Empty && shape.kind != Kind::Comment)
+            memo.lastEntry = line.id;
+        if (shape.kind == Kind::Entry)
+            memo.keyHashes.push_back(nameHash(line, Piece{shape.nameStart, shape.nameLength}));
+        id = after(line);
+    }
+    std::sort(memo.keyHashes.begin(), memo.keyHashes.end());
+    memo.keyHashes.erase(std::unique(memo.keyHashes.begin(), memo.keyHashes.end()), memo.keyHashes.end());
+    memo.keyHashes.shrink_to_fit();
+    memo.scanned = true;
+}
+
 std::optional<IniText::Line> IniText::findKey(const Line &header, QStringView key) const
 {
+    if (!m_memo->scanned)
+        scanSection();
+    if (!std::binary_search(m_memo->keyHashes.begin(), m_memo->keyHashes.end(), hashOfText(key)))
+        return std::nullopt;
     for (LineId id = after(header); !isEnd(id);) {
         const Line line = lineAt(id);
         const Units units = unitsOf(line);
@@ -443,12 +518,12 @@ std::optional<QString> IniText::value(QStringView section, QStringView key) cons
     return text;
 }
 
-void IniText::insertAfter(const Line &line, const QString &text)
+IniText::LineId IniText::insertAfter(const Line &line, const QString &text)
 {
     if (line.id.slot >= 0) {
         auto &added = m_added[line.id.pos];
         added.insert(added.begin() + line.id.slot + 1, text);
-        return;
+        return LineId{line.id.pos, line.id.slot + 1};
     }
     const qsizetype next = line.start + line.length + line.endUnits;
     // A last line without a line end gets one before a line goes after it.
@@ -456,13 +531,16 @@ void IniText::insertAfter(const Line &line, const QString &text)
         m_lastLineClosed = true;
     auto &added = m_added[next];
     added.insert(added.begin(), text);
+    return LineId{next, 0};
 }
 
-void IniText::append(const QString &text)
+IniText::LineId IniText::append(const QString &text)
 {
     if (m_lastLineOpen)
         m_lastLineClosed = true;
-    m_added[m_units].push_back(text);
+    auto &added = m_added[m_units];
+    added.push_back(text);
+    return LineId{m_units, int(added.size()) - 1};
 }
 
 void IniText::set(QStringView sectionArgument, QStringView keyArgument, const QString &text)
@@ -477,6 +555,8 @@ void IniText::set(QStringView sectionArgument, QStringView keyArgument, const QS
     if (!header) {
         append(QLatin1Char('[') + section + QLatin1Char(']'));
         append(key + QLatin1Char('=') + value);
+        // Odd names can make other shapes of these lines: the next lookup looks afresh.
+        m_memo.reset();
         return;
     }
     if (const auto line = findKey(*header, key)) {
@@ -496,20 +576,23 @@ void IniText::set(QStringView sectionArgument, QStringView keyArgument, const QS
             const Code code = changed != m_changed.end() ? changed->second.code : codeOf(*line);
             m_changed[line->start] = Changed{entry, code};
         }
+        // A value can turn a line that begins with "[" into a section line.
+        if (shapeOf(entry, entry.size()).kind != Kind::Entry)
+            m_memo.reset();
         return;
     }
     // A new key goes after the section's last entry, before blank and comment lines that
     // lead to the next section.
-    Line last = *header;
-    for (LineId id = after(*header); !isEnd(id);) {
-        const Line line = lineAt(id);
-        const Units units = unitsOf(line);
-        const Kind kind = shapeOf(units, units.size).kind;
-        if (kind == Kind::Section)
-            break;
-        if (kind != Kind::Empty && kind != Kind::Comment)
-            last = line;
-        id = after(line);
+    SectionMemo &memo = *m_memo;
+    const QString entry = key + QLatin1Char('=') + value;
+    memo.lastEntry = insertAfter(lineAt(memo.lastEntry), entry);
+    // The name the line bears is what later lookups see: an odd key ("a=b", "[x", ";x") can
+    // make another name or shape of it.
+    const Shape shape = shapeOf(entry, entry.size());
+    if (shape.kind != Kind::Entry) {
+        m_memo.reset();
+        return;
     }
-    insertAfter(last, key + QLatin1Char('=') + value);
+    const quint32 hash = hashOfText(QStringView(entry).sliced(shape.nameStart, shape.nameLength));
+    memo.keyHashes.insert(std::lower_bound(memo.keyHashes.begin(), memo.keyHashes.end(), hash), hash);
 }

@@ -55,6 +55,7 @@ private:
         qsizetype endUnits = 0;
         LineEnd end = LineEnd::None;
         const QString *text = nullptr; // a changed or added line: its text
+        qsizetype mark = 0; // a UTF-8 line that begins with a byte-order mark: its 3 bytes
     };
     struct Changed {
         QString text;
@@ -79,10 +80,12 @@ private:
     QString textOf(const Line &line) const;
     bool sameName(const Line &line, Piece name, QStringView wanted) const;
 
+    quint32 nameHash(const Line &line, Piece name) const;
     std::optional<Line> findSection(QStringView section) const;
+    void scanSection() const;
     std::optional<Line> findKey(const Line &header, QStringView key) const;
-    void insertAfter(const Line &line, const QString &text);
-    void append(const QString &text);
+    LineId insertAfter(const Line &line, const QString &text);
+    LineId append(const QString &text);
 
     QByteArray encode(const QString &text, Code code) const;
     QByteArray lineEndBytes(LineEnd end) const;
@@ -99,4 +102,16 @@ private:
     bool m_lastLineClosed = false; // ... and was given one before a line added after it
     std::map<qsizetype, Changed> m_changed;            // by the start of the file's line
     std::map<qsizetype, std::vector<QString>> m_added; // before the file's line that starts there
+
+    // What the last lookup learnt of its section, so that a load or a save of many keys walks
+    // a large section once, not once for each key: where it starts, its last entry, and the
+    // hashes of its keys' names (a key whose hash is not there is missing without a walk).
+    struct SectionMemo {
+        QString name;
+        std::optional<LineId> header; // nothing: the section is missing
+        bool scanned = false;
+        LineId lastEntry;
+        std::vector<quint32> keyHashes; // sorted
+    };
+    mutable std::optional<SectionMemo> m_memo;
 };
