@@ -29,14 +29,17 @@ int main(int argc, char *argv[])
     TForm1 form1(services.desktop); // the load runs in the window's creation
     std::printf("load_ms %lld\n", timer.elapsed());
 
-    const QString path = QStringLiteral("./Tavrix2_0.ini");
-    timer.restart();
-    const IniFile file(path);
-    file.ReadString(QStringLiteral("Option"), QStringLiteral("Long"), {});
-    std::printf("first_read_ms %lld\n", timer.elapsed());
-    timer.restart();
-    file.ReadString(QStringLiteral("Option"), QStringLiteral("CBox_Top"), {});
-    std::printf("next_read_us %lld\n", timer.nsecsElapsed() / 1000);
+    {
+        // A reader of its own, as the showing's read: the first read parses the file, the
+        // next one uses the parse. It is gone before the save, as in the program.
+        timer.restart();
+        const IniFile file(QStringLiteral("./Tavrix2_0.ini"));
+        file.ReadString(QStringLiteral("Option"), QStringLiteral("Long"), {});
+        std::printf("first_read_ms %lld\n", timer.elapsed());
+        timer.restart();
+        file.ReadString(QStringLiteral("Option"), QStringLiteral("CBox_Top"), {});
+        std::printf("next_read_us %lld\n", timer.nsecsElapsed() / 1000);
+    }
 
     if (save) {
         form1.CBox_Save->setChecked(true);

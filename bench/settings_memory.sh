@@ -25,7 +25,7 @@ make_file() {
     value) { printf '[Option]\nMessage='; head -c "$bytes" /dev/zero | tr '\0' 'x'; printf '\nLong=4\n'; } > "$out" ;;
     line_ends) { printf '[Option]\nLong=4\n'; head -c "$bytes" /dev/zero | tr '\0' '\n'; } > "$out" ;;
     random) head -c "$bytes" /dev/urandom > "$out" ;;
-    utf16) { printf '[Option]\r\nLong=4\r\n'; seq 1 2000000 | sed 's/.*/Key&=значение &\r/'; } | head -c $((bytes / 2)) \
+    utf16) { printf '[Option]\r\nLong=4\r\n'; seq 1 $((mb * 17000)) | sed 's/.*/Key&=значение &\r/'; } \
              | iconv -f UTF-8 -t UTF-16 > "$out" ;;
   esac
 }

@@ -209,8 +209,22 @@ void ReliabilitySyscallsTest::failedInPlaceWriteLeavesFileWhole()
         QCOMPARE(error.text(), QStringLiteral("Unable to write to .\\Tavrix2_0.ini"));
     }
     clearShim();
-    qInfo() << calls();
+    const QStringList log = calls();
+    qInfo() << log;
     QCOMPARE(failed, fails);
+    if (noFallocate) {
+        // No room could be reserved: the new text's tail, past the old end, is written first,
+        // so a full disk fails before any old byte changed.
+        const QString tail = QStringLiteral("pwrite <dir>/Tavrix2_0.ini %1 at %2")
+                                 .arg(("[Option]\nMessage=" + message.toUtf8() + "\nLong=3\n").size() - before.size())
+                                 .arg(before.size());
+        const qsizetype reserved = log.indexOf(tail);
+        QVERIFY2(reserved >= 0, qPrintable(tail));
+        for (qsizetype i = 0; i < reserved; ++i)
+            QVERIFY2(!log[i].startsWith(QLatin1String("write <dir>/Tavrix2_0.ini"))
+                         || log[i] == QLatin1String("write <dir>/Tavrix2_0.ini 644 50"),
+                     qPrintable(log[i]));
+    }
     const QByteArray after = fails ? before : "[Option]\nMessage=" + message.toUtf8() + "\nLong=3\n";
     QCOMPARE(readAll(path()), after);
     QCOMPARE(readAll(other), after);

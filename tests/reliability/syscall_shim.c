@@ -150,6 +150,20 @@ ssize_t write(int fd, const void *data, size_t count)
     return done;
 }
 
+#define PWRITE_LIKE(name, type)                                                                    \
+    ssize_t name(int fd, const void *data, size_t count, type offset)                              \
+    {                                                                                              \
+        static ssize_t (*real)(int, const void *, size_t, type);                                   \
+        if (!real)                                                                                 \
+            real = next_of(#name);                                                                 \
+        char path[4096];                                                                           \
+        if (watched_fd(fd, path, sizeof path))                                                     \
+            note("pwrite %s %zu at %lld", path, count, (long long)offset);                         \
+        return real(fd, data, count, offset);                                                      \
+    }
+PWRITE_LIKE(pwrite, off_t)
+PWRITE_LIKE(pwrite64, off64_t)
+
 int fsync(int fd)
 {
     static int (*real)(int);
