@@ -37,6 +37,6 @@ for shape in none keys cyrillic value line_ends random utf16; do
   size=$(stat -c %s "$work/$shape/Tavrix2_0.ini" 2>/dev/null || echo 0)
   out=$(cd "$work/$shape" && "$build/bench/settings_memory" --save)
   get() { awk -v k="$1" '$1 == k {print $2}' <<<"$out"; }
-  printf '%-10s %8.1f %10.1f %9s %14s %13s %8s\n' "$shape" "$(bc -l <<<"$size / 1048576")" \
-    "$(bc -l <<<"$(get peak_kb) / 1024")" "$(get load_ms)" "$(get first_read_ms)" "$(get next_read_us)" "$(get save_ms)"
+  printf '%-10s %8.1f %10.1f %9s %14s %13s %8s\n' "$shape" "$(awk -v b="$size" 'BEGIN {print b / 1048576}')" \
+    "$(awk -v k="$(get peak_kb)" 'BEGIN {print k / 1024}')" "$(get load_ms)" "$(get first_read_ms)" "$(get next_read_us)" "$(get save_ms)"
 done
