@@ -12,10 +12,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +86,11 @@ private slots:
     void inPlaceKeepsOtherOwner();
     void inPlaceInUnwritableFolder();
     void debrisOfGoneWritersRemoved();
+    void oddFileAtPath_data();
+    void oddFileAtPath();
+    void extendedAttributesKept();
+    void windowsTextBeginningLikeUtf16Mark_data();
+    void windowsTextBeginningLikeUtf16Mark();
 
 private:
     QString path() const { return m_folder->filePath(QStringLiteral("Tavrix2_0.ini")); }
@@ -593,11 +601,12 @@ void IniFileTest::readOnlyFileIsNotDeleted()
     QCOMPARE(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
     QVERIFY(!IniFile::deleteFile(path()));
     QCOMPARE(bytes(), QByteArray("[Option]\nLong=3\n"));
-    // A link to it goes; the file it leads to stays.
+    // Through a link: the file it leads to is what a delete is for, and it stays; so does
+    // the link.
     const QString link = m_folder->filePath(QStringLiteral("link.ini"));
     QCOMPARE(::symlink(QFile::encodeName(path()).constData(), QFile::encodeName(link).constData()), 0);
-    QVERIFY(IniFile::deleteFile(link));
-    QVERIFY(!QFileInfo(link).isSymLink());
+    QVERIFY(!IniFile::deleteFile(link));
+    QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(bytes(), QByteArray("[Option]\nLong=3\n"));
     // Writable for the group only: root writes as the owner would, so for root it is
     // read-only too.
@@ -645,6 +654,14 @@ void IniFileTest::foreignFile_data()
     QTest::newRow("UTF-16 with an unpaired surrogate elsewhere")
         << QByteArray("\xFF\xFE" + utf16(QStringLiteral("[Option]\r\nMessage=")) + "\x00\xD8" + utf16(QStringLiteral("\r\nLong=5\r\n")))
         << "Long" << "5";
+    QTest::newRow("Windows-1251 beginning with \"яю\" (FF FE)")
+        << windows1251(QStringLiteral("яю заметка\r\n[Option]\r\nMessage=Пора\r\nLong=5\r\n")) << "Message" << "Пора";
+    QTest::newRow("Windows-1251 beginning with \"юя\" (FE FF)")
+        << windows1251(QStringLiteral("юя\n[Option]\nLong=5\n")) << "Long" << "5";
+    QTest::newRow("Windows-1251 \"яю\" and one line end")
+        << windows1251(QStringLiteral("яю\r\n")) << "Long" << none;
+    QTest::newRow("UTF-16 little-endian, Cyrillic first")
+        << QByteArray("\xFF\xFE" + utf16(QStringLiteral("Пора\r\n[Option]\r\nLong=5\r\n"))) << "Long" << "5";
     QTest::newRow("blanks around the section name")
         << QByteArray(" [\tOption ] \rLong=5\r") << "Long" << "5";
 }
@@ -776,19 +793,57 @@ void IniFileTest::debrisOfGoneWritersRemoved()
     QVERIFY(pidMax.open(QIODevice::ReadOnly));
     const qint64 noProcess = pidMax.readAll().trimmed().toLongLong() + 1;
     QVERIFY(noProcess > 1);
-    make(QStringLiteral(".Tavrix2_0.ini.%1.k3x9").arg(noProcess), 0);
-    make(QStringLiteral(".Tavrix2_0.ini.%1.a1").arg(running.processId()), 0);
-    make(QStringLiteral(".Tavrix2_0.ini.old1"), 2);
-    make(QStringLiteral(".Tavrix2_0.ini.fresh"), 0);
-    make(QStringLiteral(".other.ini.%1.k3x9").arg(noProcess), 0);
+    const QString gone = QString::number(noProcess);
+    const QString alive = QString::number(running.processId());
+
+    // The program's own, of writers that are gone, new and old: removed.
+    const QStringList ours{QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.k3x9").arg(gone),
+                           QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.1a2b3c").arg(gone)};
+    make(ours[0], 0);
+    make(ours[1], 3);
+    // The program's own, of a writer that still runs: kept.
+    QStringList kept{QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.a1").arg(alive)};
+    // Other programs' files beside the settings file, and names that only look like ours,
+    // each new and three hours old: none is touched.
+    const QStringList others{
+        QStringLiteral(".Tavrix2_0.ini.swp"), QStringLiteral(".Tavrix2_0.ini.swo"),
+        QStringLiteral(".Tavrix2_0.ini.kate-swp"), QStringLiteral("Tavrix2_0.ini~"),
+        QStringLiteral("Tavrix2_0.ini.bak"), QStringLiteral(".Tavrix2_0.ini.bak"),
+        QStringLiteral(".Tavrix2_0.ini.orig"), QStringLiteral(".Tavrix2_0.ini.1"),
+        QStringLiteral(".Tavrix2_0.ini.%1").arg(gone), QStringLiteral(".Tavrix2_0.ini.%1.k3x9").arg(gone),
+        QStringLiteral(".Tavrix2_0.ini.%1.tmp").arg(gone), QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1").arg(gone),
+        QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.k3x9.swp").arg(gone),
+        QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.x%1.k3x9").arg(gone),
+        QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.K3X9").arg(gone),
+        QStringLiteral(".other.ini.tavrix-tmp.%1.k3x9").arg(gone)};
+    for (const QString &name : others) {
+        make(name, 0);
+        kept << name;
+    }
+    make(kept[0], 0);
+    // A folder and a link with one of the program's own names are not its files either.
+    const QString folderName = QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.f01d").arg(gone);
+    const QString linkName = QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.11c").arg(gone);
+    QVERIFY(dir.mkdir(folderName));
+    QCOMPARE(::symlink("Tavrix2_0.ini.bak", QFile::encodeName(dir.filePath(linkName)).constData()), 0);
+    kept << folderName << linkName;
     put("[Option]\nLong=3\n");
 
     IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 9);
-    QStringList expected{QStringLiteral(".Tavrix2_0.ini.%1.a1").arg(running.processId()),
-                         QStringLiteral(".Tavrix2_0.ini.fresh"), QStringLiteral(".other.ini.%1.k3x9").arg(noProcess),
-                         QStringLiteral("Tavrix2_0.ini")};
+    QStringList expected = kept;
+    expected << QStringLiteral("Tavrix2_0.ini");
     expected.sort();
     QStringList found = folderEntries();
+    found.sort();
+    QCOMPARE(found, expected);
+    for (const QString &name : others)
+        QCOMPARE(readAll(dir.filePath(name)), QByteArray("[Option]\nLong="));
+
+    // The same names three hours old: still not the program's.
+    for (const QString &name : others)
+        make(name, 3);
+    IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 8);
+    found = folderEntries();
     found.sort();
     QCOMPARE(found, expected);
 
@@ -797,10 +852,136 @@ void IniFileTest::debrisOfGoneWritersRemoved()
     running.kill();
     QVERIFY(running.waitForFinished());
     IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 4);
+    expected.removeOne(kept[0]);
     found = folderEntries();
     found.sort();
-    QCOMPARE(found, (QStringList{QStringLiteral(".Tavrix2_0.ini.fresh"), QStringLiteral(".other.ini.%1.k3x9").arg(noProcess),
-                                 QStringLiteral("Tavrix2_0.ini")}));
+    QCOMPARE(found, expected);
+}
+
+// What stands at the settings path may be no file at all: a FIFO would hold an open for
+// reading until a writer comes, a device would read without end. Each runs in a child process
+// that the test ends if it does not finish in time.
+void IniFileTest::oddFileAtPath_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to a FIFO") << "link to fifo";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero";
+    QTest::newRow("link to /dev/null") << "link to /dev/null";
+}
+
+void IniFileTest::oddFileAtPath()
+{
+    QFETCH(QString, kind);
+    const QByteArray name = QFile::encodeName(path());
+    const QByteArray fifo = QFile::encodeName(m_folder->filePath(QStringLiteral("pipe")));
+    if (kind.contains(QLatin1String("fifo")))
+        QCOMPARE(::mkfifo(kind.startsWith(QLatin1String("link")) ? fifo.constData() : name.constData(), 0644), 0);
+    if (kind.startsWith(QLatin1String("link")))
+        QCOMPARE(::symlink(kind.contains(QLatin1String("fifo")) ? "pipe" : kind.mid(8).toLatin1().constData(),
+                           name.constData()),
+                 0);
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        try {
+            IniFile ini(path(), QStringLiteral(".\\Tavrix2_0.ini"));
+            if (ini.ReadString(Section, QStringLiteral("Message"), QStringLiteral("d")) != QLatin1String("d"))
+                ::_exit(1);
+            if (ini.ReadBool(Section, QStringLiteral("CBox_Top"), true) != true)
+                ::_exit(1);
+            try {
+                ini.WriteInteger(Section, QStringLiteral("Long"), 9);
+            } catch (const AppError &error) {
+                ::_exit(error.text() == QLatin1String("Unable to write to .\\Tavrix2_0.ini") ? 0 : 3);
+            }
+            ::_exit(2);
+        } catch (...) {
+            ::_exit(4);
+        }
+    }
+    int status = 0;
+    QDeadlineTimer deadline(20000);
+    pid_t done = 0;
+    while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+    if (done == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        QFAIL("the read or the save waited for good");
+    }
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0); // 1: not the defaults, 2: written, 3: another error
+    // Nothing at the path changed: no reset, no replacement.
+    struct stat info {};
+    QCOMPARE(::lstat(name.constData(), &info), 0);
+    QCOMPARE(S_ISLNK(info.st_mode), kind.startsWith(QLatin1String("link")));
+    if (kind.contains(QLatin1String("fifo"))) {
+        QCOMPARE(::stat(name.constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    }
+    // Nor does a reset remove what is no settings file.
+    QVERIFY(!IniFile::deleteFile(path()));
+    QCOMPARE(::lstat(name.constData(), &info), 0);
+    QCOMPARE(S_ISLNK(info.st_mode), kind.startsWith(QLatin1String("link")));
+    QVERIFY(QFileInfo::exists(QStringLiteral("/dev/zero")));
+}
+
+void IniFileTest::extendedAttributesKept()
+{
+    // The file is replaced (a new inode) and takes the old one's attributes and mode with it.
+    put("[Option]\nLong=3\n");
+    const QByteArray name = QFile::encodeName(path());
+    if (::setxattr(name.constData(), "user.tavrix.test", "kept", 4, 0) != 0) {
+        if (errno == ENOTSUP)
+            QSKIP("the temporary folder's file system holds no user extended attributes");
+        QFAIL(qPrintable(QStringLiteral("setxattr: %1").arg(QString::fromLocal8Bit(strerror(errno)))));
+    }
+    const QByteArray binary("\x00\x01\xFFzwei", 7);
+    QCOMPARE(::setxattr(name.constData(), "user.second", binary.constData(), size_t(binary.size()), 0), 0);
+    QCOMPARE(::chmod(name.constData(), 0600), 0);
+    const ino_t inode = statOf(path()).st_ino;
+
+    IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 9);
+    QCOMPARE(bytes(), QByteArray("[Option]\nLong=9\n"));
+    QVERIFY(statOf(path()).st_ino != inode);
+    QCOMPARE(int(statOf(path()).st_mode & 07777), 0600);
+    char value[64] = {};
+    QCOMPARE(::getxattr(name.constData(), "user.tavrix.test", value, sizeof value), ssize_t(4));
+    QCOMPARE(QByteArray(value, 4), QByteArray("kept"));
+    QCOMPARE(::getxattr(name.constData(), "user.second", value, sizeof value), ssize_t(binary.size()));
+    QCOMPARE(QByteArray(value, binary.size()), binary);
+    QCOMPARE(folderEntries(), QStringList{QStringLiteral("Tavrix2_0.ini")});
+}
+
+// A Windows-1251 text may begin with the letters whose bytes are a UTF-16 mark; its keys read,
+// and a save writes 8-bit lines into it.
+void IniFileTest::windowsTextBeginningLikeUtf16Mark_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::newRow("яю (FF FE)") << QStringLiteral("яю");
+    QTest::newRow("юя (FE FF)") << QStringLiteral("юя");
+}
+
+void IniFileTest::windowsTextBeginningLikeUtf16Mark()
+{
+    QFETCH(QString, first);
+    const QByteArray before = windows1251(first + QStringLiteral("ль\r\n[Option]\r\nMessage=Пора\r\nLong=5\r\n"));
+    put(before);
+    IniFile ini(path());
+    QCOMPARE(ini.ReadString(Section, QStringLiteral("Message"), {}), QStringLiteral("Пора"));
+    QCOMPARE(ini.ReadInteger(Section, QStringLiteral("Long"), 0), 5);
+    ini.beginUpdate();
+    ini.WriteString(Section, QStringLiteral("Message"), QStringLiteral("Обед"));
+    ini.WriteBool(Section, QStringLiteral("CBox_V"), true);
+    ini.endUpdate();
+    QCOMPARE(bytes(), windows1251(first + QStringLiteral("ль\r\n[Option]\r\nMessage=Обед\r\nLong=5\r\nCBox_V=1\r\n")));
+
+    // A mark alone is still an empty UTF-16 file, and takes UTF-16 lines.
+    put("\xFF\xFE");
+    IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 4);
+    QCOMPARE(bytes(), QByteArray("\xFF\xFE" + utf16(QStringLiteral("[Option]\nLong=4\n"))));
 }
 
 QTEST_GUILESS_MAIN(IniFileTest)

@@ -11,11 +11,18 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 using Keys = QList<std::pair<QString, QString>>;
@@ -162,6 +169,8 @@ private slots:
     void showTimeReadNeverChecks();
     void reset();
     void readOnlyFileKeepsWindowOpen();
+    void resetThroughLinkKeepsLink();
+    void fifoAtPathNeverWaits();
 };
 
 void SettingsTest::firstStartWithoutFile()
@@ -638,6 +647,89 @@ void SettingsTest::readOnlyFileKeepsWindowOpen()
     QCOMPARE(w.programEnds, 1);
     QCOMPARE(readAll(w.settingsPath()), file);
     ::chmod(name.constData(), 0644);
+}
+
+// A dotfile manager keeps the settings file as a link into its own folder: the reset removes
+// the file there, and the next save writes through the link again.
+void SettingsTest::resetThroughLinkKeepsLink()
+{
+    WindowsFixture w;
+    TForm1 &f = *w.form1;
+    QVERIFY(QDir(w.folder.path()).mkdir(QStringLiteral("dotfiles")));
+    const QString target = w.folder.filePath(QStringLiteral("dotfiles/Tavrix2_0.ini"));
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(settingsFile({{"Long", "3"}, {"CBox_Save", "1"}}));
+    }
+    QCOMPARE(::symlink("dotfiles/Tavrix2_0.ini", QFile::encodeName(w.settingsPath()).constData()), 0);
+    QVERIFY(w.show());
+    f.FormActivate();
+    QCOMPARE(f.Edit2_Long->text(), QStringLiteral("3"));
+
+    f.Pan2_ResetClick();
+    QVERIFY(QFileInfo(w.settingsPath()).isSymLink());
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(f.Edit2_Long->text(), QStringLiteral("6"));
+    QVERIFY(!f.CBox_Save->isChecked());
+
+    f.CBox_Save->setChecked(true);
+    f.Edit2_Long->setText(QStringLiteral("4"));
+    f.close();
+    QCOMPARE(w.programEnds, 1);
+    QVERIFY(QFileInfo(w.settingsPath()).isSymLink());
+    QCOMPARE(QFileInfo(w.settingsPath()).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+    QCOMPARE(fileValue(w, QStringLiteral("Long")), QStringLiteral("4"));
+    QCOMPARE(fileValue(w, QStringLiteral("CBox_Save")), QStringLiteral("1"));
+    QCOMPARE(QDir(w.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("dotfiles"), QStringLiteral("Tavrix2_0.ini")}));
+}
+
+// A FIFO at the settings path: the load, the show-time read and the reset take the defaults
+// at once, and a save fails as for any path it cannot write. Should an open wait all the
+// same, a writer that opens the FIFO after a while lets it go, and the test fails.
+void SettingsTest::fifoAtPathNeverWaits()
+{
+    WindowsFixture w;
+    TForm1 &f = *w.form1;
+    const QByteArray fifo = QFile::encodeName(w.settingsPath());
+    QCOMPARE(::mkfifo(fifo.constData(), 0644), 0);
+    std::atomic<bool> done{false}, released{false};
+    std::thread guard([&] {
+        for (int i = 0; i < 300 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!done) {
+            const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                released = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    auto stop = qScopeGuard([&] {
+        done = true;
+        guard.join();
+    });
+
+    QVERIFY(w.show());
+    f.Edit2_Long->setText(QStringLiteral("4"));
+    f.Pan2_ResetClick();
+    QCOMPARE(f.Edit2_Long->text(), QStringLiteral("6"));
+    QVERIFY(w.fake.messages.texts(QStringLiteral("error")).isEmpty());
+    f.CBox_Save->setChecked(true);
+    f.close();
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
+             QStringList{QStringLiteral("Unable to write to .\\Tavrix2_0.ini.")});
+    QVERIFY(f.isVisible());
+    QCOMPARE(w.programEnds, 0);
+    QVERIFY(!released);
+    struct stat info {};
+    QCOMPARE(::lstat(fifo.constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+    f.CBox_Save->setChecked(false);
+    f.close();
+    QCOMPARE(w.programEnds, 1);
 }
 
 QTEST_MAIN(SettingsTest)

@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -62,34 +64,69 @@ bool mayWrite(const QByteArray &name, const struct stat &info)
     return info.st_mode & S_IWUSR;
 }
 
-// ".<name>.<pid>.<random>": the temporary file of a replacement.
+// The tag that marks a temporary file as this program's own: no editor or other program
+// names its files so. ".<name>.tavrix-tmp.<pid>.<random>".
+const QLatin1String TempTag(".tavrix-tmp.");
+
 QString tempPrefix(const QString &fileName)
 {
-    return QLatin1Char('.') + fileName + QLatin1Char('.');
+    return QLatin1Char('.') + fileName + TempTag;
 }
 
-// Temporary files of writers that are gone. A file named for a process that still runs, even
-// under another user, is left alone. Names of the program's earlier versions carry no process
-// id; an hour after their last change no save can still be writing them.
+// Temporary files of this program's writers that are gone: only a name with the tag, a process
+// id and a random part of its letters, a plain file of this user, whose process no longer
+// runs. A file named for a process that still runs, even under another user, is left alone;
+// names without the tag (an editor's swap file, a backup, an earlier version's leftovers) are
+// never touched.
 void removeDebris(const QString &folder, const QString &fileName)
 {
     const QString prefix = tempPrefix(fileName);
+    static const QRegularExpression own(QStringLiteral("^([1-9][0-9]{0,9})\\.([0-9a-z]{1,13})$"));
     const QDir dir(folder);
     const QStringList names = dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        const QStringList parts = name.mid(prefix.size()).split(QLatin1Char('.'));
-        bool gone = false;
-        if (parts.size() == 2) {
-            bool isNumber = false;
-            const qint64 pid = parts[0].toLongLong(&isNumber);
-            gone = isNumber && pid > 0 && pid != ::getpid() && pid <= qint64(INT32_MAX)
-                && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-        } else if (parts.size() == 1) {
-            const QFileInfo info(dir.filePath(name));
-            gone = info.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
+        if (!name.startsWith(prefix))
+            continue;
+        const QRegularExpressionMatch match = own.match(QStringView(name).mid(prefix.size()));
+        if (!match.hasMatch())
+            continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        if (pid == ::getpid() || pid > qint64(INT32_MAX) || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        ::unlink(path.constData());
+    }
+}
+
+// The extended attributes of the old file (access lists, security labels, the user's own)
+// go to the new one. A file system without them has nothing to carry.
+void copyAttributes(const QByteArray &from, int to)
+{
+    ssize_t size = ::listxattr(from.constData(), nullptr, 0);
+    if (size <= 0)
+        return;
+    QByteArray names(size, Qt::Uninitialized);
+    size = ::listxattr(from.constData(), names.data(), size_t(names.size()));
+    if (size <= 0)
+        return;
+    names.truncate(size);
+    for (const QByteArray &name : names.split('\0')) {
+        if (name.isEmpty())
+            continue;
+        ssize_t length = ::getxattr(from.constData(), name.constData(), nullptr, 0);
+        if (length < 0)
+            continue;
+        QByteArray value(length, Qt::Uninitialized);
+        length = ::getxattr(from.constData(), name.constData(), value.data(), size_t(value.size()));
+        if (length < 0)
+            continue;
+        // An attribute the new file cannot take (no right to set a label) is left behind, as
+        // editors that save by rename do.
+        if (::fsetxattr(to, name.constData(), value.constData(), size_t(length), 0) != 0) {
         }
-        if (gone)
-            ::unlink(QFile::encodeName(dir.filePath(name)).constData());
     }
 }
 
@@ -99,24 +136,32 @@ bool replace(const QString &target, const QByteArray &bytes, const struct stat *
     const QString folder = info.absolutePath();
     const QString prefix = folder + QLatin1Char('/') + tempPrefix(info.fileName()) + QString::number(::getpid())
         + QLatin1Char('.');
+    // The new file is never open to more users than the old one, not even for a moment.
+    const mode_t mode = old ? old->st_mode & 0777 : 0666;
     QByteArray tempName;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         tempName = QFile::encodeName(prefix + QString::number(QRandomGenerator::global()->generate(), 36));
-        fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd < 0 && errno != EEXIST)
             return false;
     }
     if (fd < 0)
         return false;
 
-    bool ok = writeAll(fd, bytes);
-    if (ok && old) {
+    // Owner, mode and attributes before any content.
+    bool ok = true;
+    if (old) {
         // Only root may give a file away; others keep their own ownership, which is the same.
         if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
         }
         ok = ::fchmod(fd, old->st_mode & 07777) == 0;
+        if (ok)
+            copyAttributes(QFile::encodeName(target), fd);
     }
+    ok = ok && writeAll(fd, bytes);
+    // On the disk before the rename, the folder after it: a power cut never leaves the name
+    // on an empty file.
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(tempName.constData(), QFile::encodeName(target).constData()) == 0;
@@ -128,23 +173,76 @@ bool replace(const QString &target, const QByteArray &bytes, const struct stat *
     return true;
 }
 
+// Writes bytes at offset, all of them or fails.
+bool writeAllAt(int fd, const QByteArray &bytes, off_t offset)
+{
+    const char *data = bytes.constData();
+    size_t left = size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t written = ::pwrite(fd, data, left, offset);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        offset += written;
+        left -= size_t(written);
+    }
+    return true;
+}
+
+bool readAllFrom(int fd, QByteArray &bytes, off_t size)
+{
+    bytes.resize(qsizetype(size));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += got;
+    }
+    return true;
+}
+
 bool writeInPlace(const QByteArray &targetName, const QByteArray &bytes, const struct stat &old)
 {
-    const int fd = ::open(targetName.constData(), O_WRONLY | O_CLOEXEC);
+    // Never waits: whatever stands at the path now must still be the regular file seen before.
+    const int fd = ::open(targetName.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
+    struct stat now {};
+    QByteArray before;
+    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != old.st_dev || now.st_ino != old.st_ino
+        || !readAllFrom(fd, before, now.st_size)) {
+        ::close(fd);
+        return false;
+    }
     // The room for a longer text first: a disk without it fails here, before any byte changed.
-    if (bytes.size() > old.st_size) {
-        const int error = ::posix_fallocate(fd, old.st_size, bytes.size() - old.st_size);
-        if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
-            if (::ftruncate(fd, old.st_size) != 0) {
+    // A file system that cannot reserve room gets it by the new text's tail, written past the
+    // old end, before the old bytes are touched.
+    if (bytes.size() > before.size()) {
+        const off_t extra = off_t(bytes.size() - before.size());
+        const int error = ::posix_fallocate(fd, off_t(before.size()), extra);
+        const bool reserved = error == 0
+            || ((error == EOPNOTSUPP || error == EINVAL) && writeAllAt(fd, bytes.sliced(before.size()), off_t(before.size())));
+        if (!reserved) {
+            if (::ftruncate(fd, off_t(before.size())) != 0) {
             }
             ::close(fd);
             return false;
         }
     }
-    bool ok = writeAll(fd, bytes);
-    ok = ok && ::ftruncate(fd, bytes.size()) == 0;
+    bool ok = ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, bytes);
+    ok = ok && ::ftruncate(fd, off_t(bytes.size())) == 0;
+    if (!ok) {
+        // Half new, half old is worse than either: the old bytes go back, in room the file
+        // already holds.
+        if (writeAllAt(fd, before, 0) && ::ftruncate(fd, off_t(before.size())) == 0) {
+        }
+    }
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     return ok;
@@ -177,12 +275,17 @@ bool FileReplace::write(const QString &path, const QByteArray &bytes)
 
 bool FileReplace::remove(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    // A link stays, so that the next write goes through it again: only the file it leads to
+    // goes. Nothing but a regular file is removed.
+    const QString target = resolveLinks(path);
+    if (target.isEmpty())
+        return false;
+    const QByteArray name = QFile::encodeName(target);
     struct stat info {};
-    if (::lstat(name.constData(), &info) != 0)
+    if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     // A read-only file stays, for root too, as on the classic desktop.
-    if (S_ISREG(info.st_mode) && !mayWrite(name, info))
+    if (!mayWrite(name, info))
         return false;
     return ::unlink(name.constData()) == 0;
 }

@@ -8,6 +8,8 @@
 #include <QFile>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -48,32 +50,73 @@ IniFile::IniFile(QString path, QString shownName)
 
 IniFile::~IniFile() = default;
 
+namespace {
+// The whole of a regular file, read from fd.
+bool readAll(int fd, qsizetype sizeHint, QByteArray &bytes)
+{
+    bytes.clear();
+    bytes.reserve(sizeHint + 1);
+    for (;;) {
+        if (bytes.size() == bytes.capacity())
+            bytes.reserve(bytes.capacity() * 2);
+        const qsizetype room = bytes.capacity() - bytes.size();
+        const qsizetype at = bytes.size();
+        bytes.resize(at + room);
+        const ssize_t got = ::read(fd, bytes.data() + at, size_t(room));
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(at);
+            continue;
+        }
+        bytes.resize(at + qMax<qsizetype>(got, 0));
+        if (got == 0)
+            return true;
+        if (got < 0)
+            return false;
+    }
+}
+} // namespace
+
 const IniFile::Cache &IniFile::load() const
 {
     // Every read opens the file; a file that has not changed since the last read is not
     // parsed again, which keeps a load of many keys from a large file fast.
-    QFile file(m_path);
     if (!m_cache)
         m_cache = std::make_unique<Cache>();
     Cache &cache = *m_cache;
-    if (!file.open(QIODevice::ReadOnly)) {
-        // A missing file, or a link to one, is an empty file; any other failure is not.
-        struct stat info {};
+    const QByteArray name = QFile::encodeName(m_path);
+    // Only a regular file, or a link to one, is read: a FIFO would wait for a writer for good
+    // and a device would read without end. Anything else is no file, and is not written
+    // either. The open never waits, and what it opened is checked again.
+    struct stat info {};
+    const bool found = ::stat(name.constData(), &info) == 0;
+    if (!found || !S_ISREG(info.st_mode)) {
+        // A missing file, or a link to one, is an empty file; anything else is not.
+        const bool missing = !found && errno == ENOENT;
         cache = Cache{};
-        if (!(::stat(QFile::encodeName(m_path).constData(), &info) != 0 && errno == ENOENT))
-            cache.readable = false;
+        cache.readable = missing;
+        return cache;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool missing = fd < 0 && errno == ENOENT;
+        if (fd >= 0)
+            ::close(fd);
+        cache = Cache{};
+        cache.readable = missing;
         return cache;
     }
     struct timespec readAt {};
     ::clock_gettime(CLOCK_REALTIME, &readAt);
-    struct stat info {};
-    if (::fstat(file.handle(), &info) != 0) {
-        cache = Cache{};
-        cache.text = IniText::parse(file.readAll());
-        return cache;
+    if (!cache.holds(info)) {
+        QByteArray bytes;
+        if (readAll(fd, qsizetype(info.st_size), bytes)) {
+            cache = Cache{info, readAt, IniText::parse(bytes), true};
+        } else {
+            cache = Cache{};
+            cache.readable = false;
+        }
     }
-    if (!cache.holds(info))
-        cache = Cache{info, readAt, IniText::parse(file.readAll()), true};
+    ::close(fd);
     return cache;
 }
 

@@ -37,8 +37,8 @@ public:
     void beginUpdate();
     void endUpdate();
 
-    // Removes the file (a link itself, not its target); false when it could not. A read-only
-    // file stays, for root too.
+    // Removes the file (through a link, the file it leads to; the link stays); false when it
+    // could not. A read-only file stays, for root too, and so does anything but a file.
     static bool deleteFile(const QString &path);
 
 private:

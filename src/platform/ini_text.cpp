@@ -5,185 +5,370 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+
+// The units of one line: bytes of an 8-bit file, UTF-16 units of a UTF-16 file, or the
+// characters of a line's new text. Names, values and line shapes are all ASCII, so they are
+// found on the units alike before anything is decoded.
+struct IniText::Units {
+    const uchar *bytes = nullptr;
+    const QChar *chars = nullptr;
+    int width = 1; // bytes per unit of the file
+    bool bigEndian = false;
+    qsizetype size = 0;
+
+    char16_t operator[](qsizetype i) const
+    {
+        if (chars)
+            return chars[i].unicode();
+        if (width == 1)
+            return bytes[i];
+        const uchar *p = bytes + 2 * i;
+        return bigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]);
+    }
+};
 
 namespace {
-bool isBlank(QChar c)
+bool isBlank(char16_t c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    return c == u' ' || c == u'\t';
 }
 
-QStringView trimBlanks(QStringView text)
+bool isBlank(QChar c)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
+    return isBlank(c.unicode());
+}
+
+template <typename U>
+void trimBlanks(const U &text, qsizetype &begin, qsizetype &end)
+{
     while (begin < end && isBlank(text[begin]))
         ++begin;
     while (end > begin && isBlank(text[end - 1]))
         --end;
+}
+
+QStringView trimmed(QStringView text)
+{
+    qsizetype begin = 0, end = text.size();
+    trimBlanks(text, begin, end);
     return text.sliced(begin, end - begin);
 }
 
-bool sameName(QStringView a, QStringView b)
+char16_t folded(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+bool sameText(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
         return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (x >= u'A' && x <= u'Z')
-            x += u'a' - u'A';
-        if (y >= u'A' && y <= u'Z')
-            y += u'a' - u'A';
-        if (x != y)
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (folded(a[i].unicode()) != folded(b[i].unicode()))
             return false;
-    }
     return true;
 }
 
-// The name of a section line "[name]", else nothing.
-std::optional<QStringView> sectionName(QStringView line)
+// FNV-1a over the folded UTF-16 units of a name.
+template <typename U>
+quint32 hashOf(const U &units, qsizetype start, qsizetype length)
 {
-    const QStringView text = trimBlanks(line);
-    if (!text.startsWith(QLatin1Char('[')))
-        return std::nullopt;
-    const qsizetype close = text.indexOf(QLatin1Char(']'));
-    if (close < 0)
-        return std::nullopt;
-    return trimBlanks(text.sliced(1, close - 1));
+    quint32 hash = 2166136261u;
+    for (qsizetype i = start; i < start + length; ++i) {
+        const char16_t c = folded(char16_t(units(i)));
+        hash = (hash ^ (c & 0xFF)) * 16777619u;
+        hash = (hash ^ (c >> 8)) * 16777619u;
+    }
+    return hash;
 }
 
-bool isComment(QStringView line)
+quint32 hashOfText(QStringView text)
 {
-    return trimBlanks(line).startsWith(QLatin1Char(';'));
+    return hashOf([text](qsizetype i) { return text[i].unicode(); }, 0, text.size());
 }
 
-bool isEmptyLine(QStringView line)
-{
-    return trimBlanks(line).isEmpty();
-}
-
-// Key and value of a "key=value" line, else nothing.
-std::optional<std::pair<QStringView, QStringView>> keyValue(QStringView line)
-{
-    if (sectionName(line) || isComment(line))
-        return std::nullopt;
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
-    if (equals < 0)
-        return std::nullopt;
-    return std::pair(trimBlanks(line.first(equals)), trimBlanks(line.sliced(equals + 1)));
-}
-
-struct Piece {
-    qsizetype start = 0;
-    qsizetype length = 0;
+// The shape of one line, found on its units.
+enum class Kind { Other, Section, Entry, Comment, Empty };
+struct Shape {
+    Kind kind = Kind::Other;
+    qsizetype nameStart = 0, nameLength = 0;   // a section's or a key's name
+    qsizetype valueStart = 0, valueLength = 0; // an entry's value
 };
 
-// Cuts a text of count units into lines; unit(i) gives the i-th unit.
-template <typename Unit, typename End>
-std::vector<std::pair<Piece, End>> splitLines(qsizetype count, Unit unit, End none, End lf, End crLf,
-                                              End cr, End crCrLf)
+template <typename U>
+Shape shapeOf(const U &text, qsizetype size)
 {
-    std::vector<std::pair<Piece, End>> lines;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < count) {
-        const char16_t c = unit(i);
-        if (c != u'\r' && c != u'\n') {
-            ++i;
-            continue;
-        }
-        const Piece piece{start, i - start};
-        if (c == u'\n') {
-            lines.emplace_back(piece, lf);
-            i += 1;
-        } else if (i + 1 < count && unit(i + 1) == u'\n') {
-            lines.emplace_back(piece, crLf);
-            i += 2;
-        } else if (i + 2 < count && unit(i + 1) == u'\r' && unit(i + 2) == u'\n') {
-            // A file converted twice: still one line end.
-            lines.emplace_back(piece, crCrLf);
-            i += 3;
-        } else {
-            lines.emplace_back(piece, cr);
-            i += 1;
-        }
-        start = i;
+    Shape shape;
+    qsizetype begin = 0, end = size;
+    trimBlanks(text, begin, end);
+    if (begin == end) {
+        shape.kind = Kind::Empty;
+        return shape;
     }
-    if (start < count)
-        lines.emplace_back(Piece{start, count - start}, none);
-    return lines;
+    if (text[begin] == u'[') {
+        for (qsizetype close = begin + 1; close < end; ++close) {
+            if (text[close] == u']') {
+                qsizetype nameBegin = begin + 1, nameEnd = close;
+                trimBlanks(text, nameBegin, nameEnd);
+                shape.kind = Kind::Section;
+                shape.nameStart = nameBegin;
+                shape.nameLength = nameEnd - nameBegin;
+                return shape;
+            }
+        }
+    }
+    if (text[begin] == u';') {
+        shape.kind = Kind::Comment;
+        return shape;
+    }
+    for (qsizetype equals = 0; equals < size; ++equals) {
+        if (text[equals] == u'=') {
+            qsizetype keyBegin = 0, keyEnd = equals, valueBegin = equals + 1, valueEnd = size;
+            trimBlanks(text, keyBegin, keyEnd);
+            trimBlanks(text, valueBegin, valueEnd);
+            shape.kind = Kind::Entry;
+            shape.nameStart = keyBegin;
+            shape.nameLength = keyEnd - keyBegin;
+            shape.valueStart = valueBegin;
+            shape.valueLength = valueEnd - valueBegin;
+            return shape;
+        }
+    }
+    return shape;
 }
 
-bool isAscii(const QByteArray &bytes)
+bool isAscii(const char *bytes, qsizetype size)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    for (qsizetype i = 0; i < size; ++i)
+        if (uchar(bytes[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// A UTF-16 mark is borne out by the rest: ASCII text in UTF-16 has a zero byte beside each
+// character, which an 8-bit text never has. A mark alone stands for an empty UTF-16 file.
+bool looksLikeUtf16(const char *bytes, qsizetype size, bool bigEndian)
+{
+    if (size < 2)
+        return true;
+    for (qsizetype i = 0; i + 1 < size; i += 2) {
+        const uchar high = uchar(bytes[i + (bigEndian ? 0 : 1)]);
+        const uchar low = uchar(bytes[i + (bigEndian ? 1 : 0)]);
+        if (high == 0 && low != 0 && low < 0x80)
+            return true;
+    }
+    return false;
 }
 } // namespace
+
+char16_t IniText::unit(qsizetype i) const
+{
+    const auto *p = reinterpret_cast<const uchar *>(m_bytes.constData() + m_offset);
+    if (m_form == Form::Eight)
+        return p[i];
+    p += 2 * i;
+    return m_form == Form::Utf16BigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]);
+}
+
+// The line of the file that starts at pos: its length and how it ends.
+std::pair<qsizetype, IniText::LineEnd> IniText::splitAt(qsizetype pos, qsizetype *endUnits) const
+{
+    qsizetype i = pos;
+    if (m_form == Form::Eight) {
+        const auto *p = reinterpret_cast<const uchar *>(eightBit(0));
+        while (i < m_units && p[i] != '\n' && p[i] != '\r')
+            ++i;
+    } else {
+        while (i < m_units && unit(i) != u'\n' && unit(i) != u'\r')
+            ++i;
+    }
+    const qsizetype length = i - pos;
+    LineEnd end = LineEnd::None;
+    qsizetype units = 0;
+    if (i < m_units) {
+        if (unit(i) == u'\n') {
+            end = LineEnd::Lf, units = 1;
+        } else if (i + 1 < m_units && unit(i + 1) == u'\n') {
+            end = LineEnd::CrLf, units = 2;
+        } else if (i + 2 < m_units && unit(i + 1) == u'\r' && unit(i + 2) == u'\n') {
+            // A file converted twice: still one line end.
+            end = LineEnd::CrCrLf, units = 3;
+        } else {
+            end = LineEnd::Cr, units = 1;
+        }
+    }
+    *endUnits = units;
+    return {length, end};
+}
+
+IniText::LineId IniText::first() const
+{
+    return LineId{0, m_added.count(0) ? 0 : -1};
+}
+
+IniText::Line IniText::lineAt(LineId id) const
+{
+    Line line;
+    line.id = id;
+    if (id.slot >= 0) {
+        line.text = &m_added.at(id.pos)[size_t(id.slot)];
+        line.end = m_lineEnd;
+        return line;
+    }
+    line.start = id.pos;
+    const auto [length, end] = splitAt(id.pos, &line.endUnits);
+    line.length = length;
+    line.end = end;
+    if (end == LineEnd::None && m_lastLineClosed)
+        line.end = m_lineEnd;
+    const auto changed = m_changed.find(id.pos);
+    if (changed != m_changed.end()) {
+        line.text = &changed->second.text;
+        return line;
+    }
+    // A mark inside the file (two files put together) reads as nothing, as UTF-8 decoders
+    // take it, so the line after it still reads as the section or key it shows.
+    if (m_form == Form::Eight && line.length >= 3 && std::memcmp(eightBit(line.start), "\xEF\xBB\xBF", 3) == 0
+        && codeOf(line) == Code::Utf8)
+        line.mark = 3;
+    return line;
+}
+
+IniText::LineId IniText::after(const Line &line) const
+{
+    if (line.id.slot >= 0) {
+        const auto &added = m_added.at(line.id.pos);
+        return LineId{line.id.pos, size_t(line.id.slot) + 1 < added.size() ? line.id.slot + 1 : -1};
+    }
+    const qsizetype next = line.start + line.length + line.endUnits;
+    return LineId{next, m_added.count(next) ? 0 : -1};
+}
+
+IniText::Units IniText::unitsOf(const Line &line) const
+{
+    Units units;
+    if (line.text) {
+        units.chars = line.text->constData();
+        units.size = line.text->size();
+        return units;
+    }
+    units.width = m_form == Form::Eight ? 1 : 2;
+    units.bigEndian = m_form == Form::Utf16BigEndian;
+    units.bytes = reinterpret_cast<const uchar *>(m_bytes.constData() + m_offset) + units.width * (line.start + line.mark);
+    units.size = line.length - line.mark;
+    return units;
+}
+
+IniText::Code IniText::codeOf(const Line &line) const
+{
+    if (m_form != Form::Eight || line.text)
+        return Code::Ascii;
+    const char *bytes = eightBit(line.start);
+    if (isAscii(bytes, line.length))
+        return Code::Ascii;
+    return TextCodec::isValidUtf8(QByteArray::fromRawData(bytes, line.length)) ? Code::Utf8 : Code::Windows1251;
+}
+
+// A piece of a line as text. Pieces begin and end at ASCII units, so a piece of a UTF-8 line
+// is whole UTF-8 itself.
+QString IniText::decode(const Line &line, Piece piece) const
+{
+    if (line.text)
+        return line.text->sliced(piece.start, piece.length);
+    if (m_form != Form::Eight) {
+        const char *bytes = m_bytes.constData() + m_offset + 2 * (line.start + piece.start);
+        return TextCodec::fromUtf16(QByteArray::fromRawData(bytes, 2 * piece.length),
+                                    m_form == Form::Utf16BigEndian);
+    }
+    const QByteArray bytes = QByteArray::fromRawData(eightBit(line.start + line.mark + piece.start), piece.length);
+    switch (codeOf(line)) {
+    case Code::Ascii:
+        return QString::fromLatin1(bytes);
+    case Code::Utf8:
+        return QString::fromUtf8(bytes);
+    case Code::Windows1251:
+        break;
+    }
+    return TextCodec::fromWindows1251(bytes);
+}
+
+QString IniText::textOf(const Line &line) const
+{
+    return line.text ? *line.text : decode(line, Piece{0, line.length - line.mark});
+}
+
+bool IniText::sameName(const Line &line, Piece name, QStringView wanted) const
+{
+    const Units units = unitsOf(line);
+    bool plain = true;
+    for (qsizetype i = 0; i < name.length && plain; ++i)
+        plain = units[name.start + i] < 0x80;
+    if (!plain && m_form == Form::Eight && !line.text) {
+        // A byte above ASCII never reads as an ASCII character.
+        const bool wantedPlain = std::all_of(wanted.begin(), wanted.end(), [](QChar c) { return c.unicode() < 0x80; });
+        return !wantedPlain && sameText(decode(line, name), wanted);
+    }
+    if (name.length != wanted.size())
+        return false;
+    for (qsizetype i = 0; i < name.length; ++i)
+        if (folded(units[name.start + i]) != folded(wanted[i].unicode()))
+            return false;
+    return true;
+}
 
 IniText IniText::parse(const QByteArray &bytes)
 {
     IniText document;
-    QByteArray body = bytes;
-    if (body.startsWith("\xFF\xFE") || body.startsWith("\xFE\xFF")) {
-        const bool bigEndian = body.startsWith("\xFE\xFF");
-        document.m_form = bigEndian ? Form::Utf16BigEndian : Form::Utf16LittleEndian;
-        document.m_byteOrderMark = body.first(2);
-        body.remove(0, 2);
-        if (body.size() % 2) {
-            document.m_oddByte = body.last(1);
-            body.chop(1);
-        }
-        const QString text = TextCodec::fromUtf16(body, bigEndian);
-        const auto pieces = splitLines(text.size(), [&text](qsizetype i) { return text[i].unicode(); },
-                                       LineEnd::None, LineEnd::Lf, LineEnd::CrLf, LineEnd::Cr,
-                                       LineEnd::CrCrLf);
-        for (const auto &[piece, end] : pieces)
-            document.m_lines.push_back(Line{text.sliced(piece.start, piece.length),
-                                            body.sliced(2 * piece.start, 2 * piece.length), Code::Ascii, end});
-    } else {
+    document.m_bytes = bytes;
+    const bool little = bytes.startsWith("\xFF\xFE");
+    const bool big = bytes.startsWith("\xFE\xFF");
+    if ((little || big) && looksLikeUtf16(bytes.constData() + 2, bytes.size() - 2, big)) {
+        document.m_form = big ? Form::Utf16BigEndian : Form::Utf16LittleEndian;
+        document.m_byteOrderMark = bytes.first(2);
+        document.m_offset = 2;
+        document.m_units = (bytes.size() - 2) / 2;
+        if ((bytes.size() - 2) % 2)
+            document.m_oddByte = bytes.last(1);
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
         // The mark says UTF-8, but editors put it before Windows-1251 text too: it is never
         // part of the first line, whatever follows it.
-        if (body.startsWith("\xEF\xBB\xBF")) {
-            document.m_byteOrderMark = body.first(3);
-            body.remove(0, 3);
-        }
-        const auto pieces = splitLines(body.size(), [&body](qsizetype i) { return char16_t(uchar(body[i])); },
-                                       LineEnd::None, LineEnd::Lf, LineEnd::CrLf, LineEnd::Cr,
-                                       LineEnd::CrCrLf);
-        int utf8Lines = 0, windowsLines = 0;
-        document.m_lines.reserve(pieces.size());
-        for (const auto &[piece, end] : pieces) {
-            QByteArray raw = body.sliced(piece.start, piece.length);
-            Line line;
-            line.end = end;
-            if (isAscii(raw)) {
-                line.text = QString::fromLatin1(raw);
-            } else if (TextCodec::isValidUtf8(raw)) {
-                line.code = Code::Utf8;
-                line.text = QString::fromUtf8(raw);
-                ++utf8Lines;
-            } else {
-                line.code = Code::Windows1251;
-                line.text = TextCodec::fromWindows1251(raw);
-                ++windowsLines;
-            }
-            line.bytes = std::move(raw);
-            document.m_lines.push_back(std::move(line));
-        }
-        if (windowsLines > utf8Lines)
-            document.m_mainCode = Code::Windows1251;
+        document.m_byteOrderMark = bytes.first(3);
+        document.m_offset = 3;
+        document.m_units = bytes.size() - 3;
+    } else {
+        document.m_units = bytes.size();
     }
 
-    // The line end used most; of equals, the one met first.
-    std::array<int, 5> counts{};
-    for (const Line &line : document.m_lines)
-        ++counts[size_t(line.end)];
-    counts[size_t(LineEnd::None)] = 0;
-    const int most = *std::max_element(counts.begin(), counts.end());
-    for (const Line &line : document.m_lines) {
-        if (most > 0 && counts[size_t(line.end)] == most) {
-            document.m_lineEnd = line.end;
-            break;
+    // One pass over the lines: the line end used most (of equals, the one met first) and
+    // the encoding most non-ASCII lines use.
+    std::array<qsizetype, 5> counts{}, firstMet{};
+    firstMet.fill(-1);
+    qsizetype utf8Lines = 0, windowsLines = 0, index = 0;
+    for (LineId id{0, -1}; !document.isEnd(id); ++index) {
+        const Line line = document.lineAt(id);
+        if (line.end != LineEnd::None) {
+            ++counts[size_t(line.end)];
+            if (firstMet[size_t(line.end)] < 0)
+                firstMet[size_t(line.end)] = index;
+        } else {
+            document.m_lastLineOpen = true;
+        }
+        if (document.m_form == Form::Eight) {
+            const Code code = document.codeOf(line);
+            utf8Lines += code == Code::Utf8;
+            windowsLines += code == Code::Windows1251;
+        }
+        id = LineId{line.start + line.length + line.endUnits, -1};
+    }
+    if (windowsLines > utf8Lines)
+        document.m_mainCode = Code::Windows1251;
+    qsizetype most = 0, met = 0;
+    for (size_t end = 1; end < counts.size(); ++end) {
+        if (counts[end] > most || (counts[end] == most && most > 0 && firstMet[end] < met)) {
+            most = counts[end];
+            met = firstMet[end];
+            document.m_lineEnd = LineEnd(end);
         }
     }
     return document;
@@ -208,7 +393,7 @@ QByteArray IniText::encode(const QString &text, Code code) const
         // Code page bytes that happen to be valid UTF-8 would read back as UTF-8: such a line,
         // and one with a character the code page lacks, goes out in UTF-8.
         const std::optional<QByteArray> bytes = TextCodec::toWindows1251(text);
-        if (bytes && (isAscii(*bytes) || !TextCodec::isValidUtf8(*bytes)))
+        if (bytes && (isAscii(bytes->constData(), bytes->size()) || !TextCodec::isValidUtf8(*bytes)))
             return *bytes;
     }
     return text.toUtf8();
@@ -216,104 +401,198 @@ QByteArray IniText::encode(const QString &text, Code code) const
 
 QByteArray IniText::render() const
 {
-    QByteArray out = m_byteOrderMark;
-    for (const Line &line : m_lines) {
-        out += line.bytes ? *line.bytes : encode(line.text, line.code);
+    if (m_changed.empty() && m_added.empty())
+        return m_bytes;
+    QByteArray out;
+    out.reserve(m_bytes.size() + 4096);
+    out += m_byteOrderMark;
+    const int width = m_form == Form::Eight ? 1 : 2;
+    for (LineId id = first(); !isEnd(id);) {
+        const Line line = lineAt(id);
+        if (line.id.slot >= 0) {
+            out += encode(*line.text, Code::Ascii);
+        } else if (line.text) {
+            out += encode(*line.text, m_changed.at(line.start).code);
+        } else {
+            out.append(m_bytes.constData() + m_offset + width * line.start, width * line.length);
+        }
         out += lineEndBytes(line.end);
+        id = after(line);
     }
     out += m_oddByte;
     return out;
 }
 
-std::optional<size_t> IniText::findSection(QStringView section) const
+quint32 IniText::nameHash(const Line &line, Piece name) const
 {
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        const auto name = sectionName(m_lines[i].text);
-        if (name && sameName(*name, section))
-            return i;
+    const Units units = unitsOf(line);
+    for (qsizetype i = 0; i < name.length; ++i)
+        if (units[name.start + i] >= 0x80 && m_form == Form::Eight && !line.text)
+            return hashOfText(decode(line, name));
+    return hashOf([&units](qsizetype i) { return units[i]; }, name.start, name.length);
+}
+
+std::optional<IniText::Line> IniText::findSection(QStringView section) const
+{
+    if (m_memo && m_memo->name == section) {
+        if (!m_memo->header)
+            return std::nullopt;
+        return lineAt(*m_memo->header);
+    }
+    m_memo = SectionMemo{section.toString(), std::nullopt, false, {}, {}};
+    for (LineId id = first(); !isEnd(id);) {
+        const Line line = lineAt(id);
+        const Units units = unitsOf(line);
+        const Shape shape = shapeOf(units, units.size);
+        if (shape.kind == Kind::Section && sameName(line, Piece{shape.nameStart, shape.nameLength}, section)) {
+            m_memo->header = line.id;
+            return line;
+        }
+        id = after(line);
     }
     return std::nullopt;
 }
 
-// The line after the last of the section that begins at header.
-size_t IniText::sectionEnd(size_t header) const
+// One walk over the section of the memo's header: its last entry and its keys.
+void IniText::scanSection() const
 {
-    size_t i = header + 1;
-    while (i < m_lines.size() && !sectionName(m_lines[i].text))
-        ++i;
-    return i;
+    SectionMemo &memo = *m_memo;
+    const Line header = lineAt(*memo.header);
+    memo.lastEntry = header.id;
+    memo.keyHashes.clear();
+    for (LineId id = after(header); !isEnd(id);) {
+        const Line line = lineAt(id);
+        const Units units = unitsOf(line);
+        const Shape shape = shapeOf(units, units.size);
+        if (shape.kind == Kind::Section)
+            break;
+        if (shape.kind != Kind::Empty && shape.kind != Kind::Comment)
+            memo.lastEntry = line.id;
+        if (shape.kind == Kind::Entry)
+            memo.keyHashes.push_back(nameHash(line, Piece{shape.nameStart, shape.nameLength}));
+        id = after(line);
+    }
+    std::sort(memo.keyHashes.begin(), memo.keyHashes.end());
+    memo.keyHashes.erase(std::unique(memo.keyHashes.begin(), memo.keyHashes.end()), memo.keyHashes.end());
+    memo.keyHashes.shrink_to_fit();
+    memo.scanned = true;
 }
 
-std::optional<size_t> IniText::findKey(size_t header, QStringView key) const
+std::optional<IniText::Line> IniText::findKey(const Line &header, QStringView key) const
 {
-    const size_t end = sectionEnd(header);
-    for (size_t i = header + 1; i < end; ++i) {
-        const auto entry = keyValue(m_lines[i].text);
-        if (entry && sameName(entry->first, key))
-            return i;
+    if (!m_memo->scanned)
+        scanSection();
+    if (!std::binary_search(m_memo->keyHashes.begin(), m_memo->keyHashes.end(), hashOfText(key)))
+        return std::nullopt;
+    for (LineId id = after(header); !isEnd(id);) {
+        const Line line = lineAt(id);
+        const Units units = unitsOf(line);
+        const Shape shape = shapeOf(units, units.size);
+        if (shape.kind == Kind::Section)
+            break;
+        if (shape.kind == Kind::Entry && sameName(line, Piece{shape.nameStart, shape.nameLength}, key))
+            return line;
+        id = after(line);
     }
     return std::nullopt;
 }
 
 std::optional<QString> IniText::value(QStringView section, QStringView key) const
 {
-    const auto header = findSection(trimBlanks(section));
+    const auto header = findSection(trimmed(section));
     if (!header)
         return std::nullopt;
-    const auto line = findKey(*header, trimBlanks(key));
+    const auto line = findKey(*header, trimmed(key));
     if (!line)
         return std::nullopt;
-    QStringView text = keyValue(m_lines[*line].text)->second;
+    const Units units = unitsOf(*line);
+    const Shape shape = shapeOf(units, units.size);
+    // Only the part that can be read is decoded: at most four bytes to a character.
+    const qsizetype room = m_form == Form::Eight && !line->text ? 4 * (MaxValueLength + 1) : MaxValueLength + 1;
+    QString text = decode(*line, Piece{shape.valueStart, std::min(shape.valueLength, room)});
     if (text.size() > MaxValueLength) {
-        text = text.first(MaxValueLength);
+        text.truncate(MaxValueLength);
         if (text.back().isHighSurrogate())
             text.chop(1);
     }
-    return text.toString();
+    return text;
 }
 
-void IniText::insertLine(size_t at, const QString &text)
+IniText::LineId IniText::insertAfter(const Line &line, const QString &text)
 {
-    // A last line without a line end gets one before a line goes after it.
-    if (at > 0 && m_lines[at - 1].end == LineEnd::None) {
-        m_lines[at - 1].end = m_lineEnd;
+    if (line.id.slot >= 0) {
+        auto &added = m_added[line.id.pos];
+        added.insert(added.begin() + line.id.slot + 1, text);
+        return LineId{line.id.pos, line.id.slot + 1};
     }
-    m_lines.insert(m_lines.begin() + qsizetype(at), Line{text, std::nullopt, Code::Ascii, m_lineEnd});
+    const qsizetype next = line.start + line.length + line.endUnits;
+    // A last line without a line end gets one before a line goes after it.
+    if (next >= m_units && m_lastLineOpen)
+        m_lastLineClosed = true;
+    auto &added = m_added[next];
+    added.insert(added.begin(), text);
+    return LineId{next, 0};
+}
+
+IniText::LineId IniText::append(const QString &text)
+{
+    if (m_lastLineOpen)
+        m_lastLineClosed = true;
+    auto &added = m_added[m_units];
+    added.push_back(text);
+    return LineId{m_units, int(added.size()) - 1};
 }
 
 void IniText::set(QStringView sectionArgument, QStringView keyArgument, const QString &text)
 {
-    const QString section = trimBlanks(sectionArgument).toString();
-    const QString key = trimBlanks(keyArgument).toString();
+    const QString section = trimmed(sectionArgument).toString();
+    const QString key = trimmed(keyArgument).toString();
     // A line break would end the value's line and start another, which could read as a key
     // or a section of its own and take the later keys away: each break is written as a blank.
     QString value = text;
     value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const auto header = findSection(section);
     if (!header) {
-        insertLine(m_lines.size(), QLatin1Char('[') + section + QLatin1Char(']'));
-        insertLine(m_lines.size(), key + QLatin1Char('=') + value);
+        append(QLatin1Char('[') + section + QLatin1Char(']'));
+        append(key + QLatin1Char('=') + value);
+        // Odd names can make other shapes of these lines: the next lookup looks afresh.
+        m_memo.reset();
         return;
     }
     if (const auto line = findKey(*header, key)) {
         // The key keeps its spelling in the file and the line its encoding; only the value
         // changes.
-        Line &entry = m_lines[*line];
-        const QString text = keyValue(entry.text)->first.toString() + QLatin1Char('=') + value;
+        const Units units = unitsOf(*line);
+        const Shape shape = shapeOf(units, units.size);
+        const QString entry = decode(*line, Piece{shape.nameStart, shape.nameLength}) + QLatin1Char('=') + value;
         // A line that already says this keeps its bytes, so that saving what was loaded
         // changes no byte of the file (a byte the code page leaves undefined included).
-        if (entry.text == text)
+        if (textOf(*line) == entry)
             return;
-        entry.text = text;
-        entry.bytes.reset();
+        if (line->id.slot >= 0) {
+            m_added[line->id.pos][size_t(line->id.slot)] = entry;
+        } else {
+            const auto changed = m_changed.find(line->start);
+            const Code code = changed != m_changed.end() ? changed->second.code : codeOf(*line);
+            m_changed[line->start] = Changed{entry, code};
+        }
+        // A value can turn a line that begins with "[" into a section line.
+        if (shapeOf(entry, entry.size()).kind != Kind::Entry)
+            m_memo.reset();
         return;
     }
     // A new key goes after the section's last entry, before blank and comment lines that
     // lead to the next section.
-    size_t last = *header;
-    const size_t end = sectionEnd(*header);
-    for (size_t i = *header + 1; i < end; ++i)
-        if (!isEmptyLine(m_lines[i].text) && !isComment(m_lines[i].text))
-            last = i;
-    insertLine(last + 1, key + QLatin1Char('=') + value);
+    SectionMemo &memo = *m_memo;
+    const QString entry = key + QLatin1Char('=') + value;
+    memo.lastEntry = insertAfter(lineAt(memo.lastEntry), entry);
+    // The name the line bears is what later lookups see: an odd key ("a=b", "[x", ";x") can
+    // make another name or shape of it.
+    const Shape shape = shapeOf(entry, entry.size());
+    if (shape.kind != Kind::Entry) {
+        m_memo.reset();
+        return;
+    }
+    const quint32 hash = hashOfText(QStringView(entry).sliced(shape.nameStart, shape.nameLength));
+    memo.keyHashes.insert(std::lower_bound(memo.keyHashes.begin(), memo.keyHashes.end(), hash), hash);
 }

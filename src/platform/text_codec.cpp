@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/text_codec.h"
 
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 
@@ -96,9 +97,23 @@ bool TextCodec::isValidUtf8(const QByteArray &bytes)
 
 QString TextCodec::fromWindows1251(const QByteArray &bytes)
 {
-    Conversion conversion("UTF-8", "CP1251");
-    const auto utf8 = conversion.run(bytes, 1, [] { return std::optional(QByteArray("\xEF\xBF\xBD")); });
-    return utf8 ? QString::fromUtf8(*utf8) : QString::fromLatin1(bytes);
+    // The upper half of the code page, asked of iconv once; a line is then a table look-up.
+    static const std::array<char16_t, 128> upper = [] {
+        std::array<char16_t, 128> table{};
+        for (int byte = 0x80; byte < 0x100; ++byte) {
+            Conversion conversion("UTF-16LE", "CP1251");
+            const auto unit = conversion.run(QByteArray(1, char(byte)), 1, [] { return std::optional<QByteArray>(); });
+            table[size_t(byte - 0x80)] = unit && unit->size() == 2
+                ? char16_t(uchar((*unit)[0]) | uchar((*unit)[1]) << 8)
+                : char16_t(0xFFFD);
+        }
+        return table;
+    }();
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char c : bytes)
+        *out++ = QChar(uchar(c) < 0x80 ? char16_t(uchar(c)) : upper[size_t(uchar(c) - 0x80)]);
+    return text;
 }
 
 std::optional<QByteArray> TextCodec::toWindows1251(const QString &text)

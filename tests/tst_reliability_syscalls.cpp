@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The system calls of a save, seen and failed for real: this test runs with a small library
+// preloaded (reliability/syscall_shim.c) that logs the calls on the settings file's folder and
+// fails them on request, as a full disk or a plainer file system would. The order of the
+// crash-safe replacement, the mode of its temporary file from its creation on, a failed
+// in-place write that leaves the file whole, and the read cache on a file system whose change
+// time cannot be relied on.
+#include "platform/app_error.h"
+#include "platform/ini_file.h"
+#include "support/settings_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+// The shim's switches, set for one test and cleared after it.
+void shim(const char *name, const QByteArray &value)
+{
+    qputenv(name, value);
+}
+
+void clearShim()
+{
+    for (const char *name : {"TAVRIX_SHIM_PATH", "TAVRIX_SHIM_LOG", "TAVRIX_SHIM_WRITE_LIMIT",
+                             "TAVRIX_SHIM_FAIL_TRUNCATE", "TAVRIX_SHIM_NO_FALLOCATE", "TAVRIX_SHIM_NO_CTIME"})
+        qunsetenv(name);
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+} // namespace
+
+class ReliabilitySyscallsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void replacementFlushesBeforeRename();
+    void temporaryFileNeverWider_data();
+    void temporaryFileNeverWider();
+    void failedInPlaceWriteLeavesFileWhole_data();
+    void failedInPlaceWriteLeavesFileWhole();
+    void unsettledTimesAreNotTrusted();
+
+private:
+    QString path() const { return m_folder->filePath(QStringLiteral("Tavrix2_0.ini")); }
+    QString logPath() const { return m_log->filePath(QStringLiteral("calls.log")); }
+    // The log's lines, the folder's path shortened to "<dir>".
+    QStringList calls() const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<QTemporaryDir> m_log;
+};
+
+void ReliabilitySyscallsTest::initTestCase()
+{
+    const QByteArray preload = qgetenv("LD_PRELOAD");
+    QVERIFY2(preload.contains("syscall_shim"), "run through ctest, which preloads the shim");
+}
+
+void ReliabilitySyscallsTest::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_log = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid() && m_log->isValid());
+    shim("TAVRIX_SHIM_PATH", QFile::encodeName(m_folder->path()));
+    shim("TAVRIX_SHIM_LOG", QFile::encodeName(logPath()));
+}
+
+void ReliabilitySyscallsTest::cleanup()
+{
+    clearShim();
+}
+
+QStringList ReliabilitySyscallsTest::calls() const
+{
+    QString text = QString::fromLocal8Bit(readAll(logPath()));
+    text.replace(m_folder->path(), QStringLiteral("<dir>"));
+    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines;
+}
+
+void ReliabilitySyscallsTest::replacementFlushesBeforeRename()
+{
+    put(path(), "[Option]\nLong=3\n");
+    IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 9);
+    QCOMPARE(readAll(path()), QByteArray("[Option]\nLong=9\n"));
+
+    // The temporary file's content on the disk, then the rename, then the folder's entry on the
+    // disk: a power cut at any point leaves the name on the old or the new content, whole.
+    const QStringList log = calls();
+    qInfo() << log;
+    const auto find = [&](const QString &prefix, qsizetype from = 0) {
+        for (qsizetype i = from; i < log.size(); ++i)
+            if (log[i].startsWith(prefix))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype created = find(QStringLiteral("create <dir>/.Tavrix2_0.ini.tavrix-tmp."));
+    QVERIFY(created >= 0);
+    const QString temp = log[created].section(QLatin1Char(' '), 1, 1);
+    const qsizetype written = find(QStringLiteral("write ") + temp);
+    const qsizetype flushed = find(QStringLiteral("fsync ") + temp);
+    const qsizetype renamed = find(QStringLiteral("rename ") + temp + QStringLiteral(" <dir>/Tavrix2_0.ini"));
+    const qsizetype folderFlushed = find(QStringLiteral("fsync <dir>"), renamed + 1);
+    QVERIFY(written > created);
+    QVERIFY2(flushed > written, "the content is flushed after it is written");
+    QVERIFY2(renamed > flushed, "the rename comes after the content is on the disk");
+    QVERIFY2(folderFlushed > renamed, "the folder is flushed after the rename");
+    QCOMPARE(log[folderFlushed], QStringLiteral("fsync <dir>"));
+    // Nothing is written to the temporary file once it is flushed.
+    QCOMPARE(find(QStringLiteral("write ") + temp, flushed), qsizetype(-1));
+}
+
+void ReliabilitySyscallsTest::temporaryFileNeverWider_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0600") << 0600;
+    QTest::newRow("0640") << 0640;
+    QTest::newRow("0644") << 0644;
+}
+
+void ReliabilitySyscallsTest::temporaryFileNeverWider()
+{
+    QFETCH(int, mode);
+    put(path(), "[Option]\nMessage=secret\n");
+    QCOMPARE(::chmod(QFile::encodeName(path()).constData(), mode_t(mode)), 0);
+    IniFile(path()).WriteString(Section, QStringLiteral("Message"), QStringLiteral("another secret"));
+    QCOMPARE(readAll(path()), QByteArray("[Option]\nMessage=another secret\n"));
+
+    // The mode of the temporary file as it is created and at every write into it.
+    int seen = 0;
+    for (const QString &line : calls()) {
+        const QStringList parts = line.split(QLatin1Char(' '));
+        if ((parts[0] != QLatin1String("create") && parts[0] != QLatin1String("write"))
+            || !parts[1].contains(QLatin1String(".tavrix-tmp.")))
+            continue;
+        const int found = parts[2].toInt(nullptr, 8);
+        QVERIFY2((found & ~mode) == 0,
+                 qPrintable(QStringLiteral("%1: mode %2 is wider than %3").arg(line).arg(found, 0, 8).arg(mode, 0, 8)));
+        if (parts[0] == QLatin1String("write"))
+            QCOMPARE(found, mode);
+        ++seen;
+    }
+    QVERIFY2(seen >= 2, "the creation and a write of the temporary file were seen");
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(path()).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), mode);
+}
+
+void ReliabilitySyscallsTest::failedInPlaceWriteLeavesFileWhole_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("limit");
+    QTest::addColumn<bool>("failTruncate");
+    QTest::addColumn<bool>("noFallocate");
+    QTest::addColumn<bool>("fails");
+
+    const QString longer = QStringLiteral("new old message that was here, and then some more");
+    QTest::newRow("write fails after 20 bytes") << "new" << QByteArray("20") << false << false << true;
+    QTest::newRow("write fails at once") << "new" << QByteArray("0") << false << false << true;
+    QTest::newRow("longer text, write fails after 20 bytes") << longer << QByteArray("20") << false << false << true;
+    QTest::newRow("shorter text, truncate fails") << "new" << QByteArray() << true << false << true;
+    QTest::newRow("no room reserved, write fails after 30 bytes") << longer << QByteArray("30") << false << true << true;
+    QTest::newRow("no room reserved, the write goes through") << longer << QByteArray() << false << true << false;
+}
+
+void ReliabilitySyscallsTest::failedInPlaceWriteLeavesFileWhole()
+{
+    QFETCH(QString, message);
+    QFETCH(QByteArray, limit);
+    QFETCH(bool, failTruncate);
+    QFETCH(bool, noFallocate);
+    QFETCH(bool, fails);
+
+    // A second hard link: the file is written in place.
+    const QByteArray before("[Option]\nMessage=old message that was here\nLong=3\n");
+    put(path(), before);
+    const QString other = m_folder->filePath(QStringLiteral("shared.ini"));
+    QCOMPARE(::link(QFile::encodeName(path()).constData(), QFile::encodeName(other).constData()), 0);
+
+    if (!limit.isEmpty())
+        shim("TAVRIX_SHIM_WRITE_LIMIT", limit);
+    if (failTruncate)
+        shim("TAVRIX_SHIM_FAIL_TRUNCATE", "1");
+    if (noFallocate)
+        shim("TAVRIX_SHIM_NO_FALLOCATE", "1");
+    IniFile ini(path(), QStringLiteral(".\\Tavrix2_0.ini"));
+    bool failed = false;
+    try {
+        ini.WriteString(Section, QStringLiteral("Message"), message);
+    } catch (const AppError &error) {
+        failed = true;
+        QCOMPARE(error.text(), QStringLiteral("Unable to write to .\\Tavrix2_0.ini"));
+    }
+    clearShim();
+    const QStringList log = calls();
+    qInfo() << log;
+    QCOMPARE(failed, fails);
+    if (noFallocate) {
+        // No room could be reserved: the new text's tail, past the old end, is written first,
+        // so a full disk fails before any old byte changed.
+        const QString tail = QStringLiteral("pwrite <dir>/Tavrix2_0.ini %1 at %2")
+                                 .arg(("[Option]\nMessage=" + message.toUtf8() + "\nLong=3\n").size() - before.size())
+                                 .arg(before.size());
+        const qsizetype reserved = log.indexOf(tail);
+        QVERIFY2(reserved >= 0, qPrintable(tail));
+        for (qsizetype i = 0; i < reserved; ++i)
+            QVERIFY2(!log[i].startsWith(QLatin1String("write <dir>/Tavrix2_0.ini"))
+                         || log[i] == QLatin1String("write <dir>/Tavrix2_0.ini 644 50"),
+                     qPrintable(log[i]));
+    }
+    const QByteArray after = fails ? before : "[Option]\nMessage=" + message.toUtf8() + "\nLong=3\n";
+    QCOMPARE(readAll(path()), after);
+    QCOMPARE(readAll(other), after);
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void ReliabilitySyscallsTest::unsettledTimesAreNotTrusted()
+{
+    // On a file system that keeps no change time, a rewrite of the same size whose
+    // modification time is put back leaves the file's stamp as it was. A stamp taken within a
+    // clock tick of the file's last change is no proof that the file stayed so; one that had
+    // settled long before is trusted, and the parse is kept.
+    shim("TAVRIX_SHIM_NO_CTIME", "1");
+    const QByteArray name = QFile::encodeName(path());
+    const auto rewrite = [&](const QByteArray &bytes, const struct timespec &time) {
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::ReadWrite)); // in place: the same file, the same size
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        const struct timespec times[2] = {time, time};
+        QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    };
+
+    // Changed just now: the file's time is the time of the read, give or take a tick. The
+    // time is set a minute ahead, so that no delay of a busy machine can let it settle.
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const struct timespec justNow{now.tv_sec + 60, now.tv_nsec};
+    rewrite("[Option]\nLong=1\n", justNow);
+    const IniFile file(path());
+    QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 1);
+    rewrite("[Option]\nLong=2\n", justNow);
+    struct stat info {};
+    QCOMPARE(::stat(name.constData(), &info), 0);
+    QCOMPARE(info.st_ctim.tv_sec, justNow.tv_sec); // the shim hides the change time
+    QCOMPARE(info.st_ctim.tv_nsec, justNow.tv_nsec);
+    QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 2);
+
+    // Settled long ago: the same stamp is trusted, so the change above was seen through the
+    // settled-times check alone.
+    const struct timespec longAgo{1000000000, 0};
+    rewrite("[Option]\nLong=3\n", longAgo);
+    QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 3);
+    rewrite("[Option]\nLong=4\n", longAgo);
+    QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 3);
+}
+
+QTEST_GUILESS_MAIN(ReliabilitySyscallsTest)
+#include "tst_reliability_syscalls.moc"
