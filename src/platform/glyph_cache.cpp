@@ -97,7 +97,10 @@ int FontGlyphs::fittedSize(const QString &text, int width)
         return m_fit.size;
     const int own = m_font.pointSize();
     int size = own;
-    const qreal advance = m_metrics.horizontalAdvance(text);
+    // Shaping the whole text costs more than the rest of a tick; the advances of its glyphs,
+    // kept from earlier texts, settle it unless it comes within a pixel of the width.
+    const qreal pieces = advanceInPieces(text);
+    const qreal advance = pieces >= 0 && pieces <= width - 1 ? pieces : m_metrics.horizontalAdvance(text);
     if (advance > width && own > 1) {
         const auto fits = [&](int points) {
             QFont smaller = m_font;
@@ -114,6 +117,20 @@ int FontGlyphs::fittedSize(const QString &text, int width)
     }
     m_fit = Fit{text, width, size};
     return size;
+}
+
+qreal FontGlyphs::advanceInPieces(const QString &text)
+{
+    if (m_decorated || !std::all_of(text.begin(), text.end(), simpleCharacter))
+        return -1;
+    qreal x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i].unicode();
+        x += shape(ch).advance;
+        if (i + 1 < text.size())
+            x += kerning(ch, text[i + 1].unicode());
+    }
+    return x;
 }
 
 std::shared_ptr<const Layout> FontGlyphs::layOut(const QString &text, QSize box)

@@ -93,6 +93,9 @@ public:
 
 private:
     const Shape &shape(char16_t ch);
+    // The text's advance as the sum of its glyphs' advances and kerning, as it is laid out;
+    // negative for a text that needs the full text engine.
+    qreal advanceInPieces(const QString &text);
 
     qreal kerning(char16_t first, char16_t second);
 
