@@ -9,8 +9,11 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QTemporaryFile>
 #include <QTest>
+#include <cstdio>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 // Collects the parts of a window its paint events repaint.
@@ -95,6 +98,7 @@ private slots:
     void anUnchangedStackCostsNoRepaint();
     void repaintsAddUpToAFreshDrawing_data();
     void repaintsAddUpToAFreshDrawing();
+    void thePaintLogCountsTheRepaintedPixels();
 };
 
 void PartialRepaintTest::aTickRepaintsTheChangedDigitInEveryLayer()
@@ -231,6 +235,42 @@ void PartialRepaintTest::repaintsAddUpToAFreshDrawing()
                                                  .arg(wrong.boundingRect().x()).arg(wrong.boundingRect().y())
                                                  .arg(wrong.boundingRect().width()).arg(wrong.boundingRect().height())));
     }
+}
+
+void PartialRepaintTest::thePaintLogCountsTheRepaintedPixels()
+{
+    // The benchmark's figure of the pixels a tick repaints comes from the paint log.
+    qputenv("TAVRIX_PAINT_LOG", "1");
+    WindowsFixture windows(QTime(12, 30, 45));
+    qunsetenv("TAVRIX_PAINT_LOG");
+    TForm1 &form = *windows.form1;
+    PaintRecorder recorder(&form);
+    QVERIFY(windows.show());
+    settle(recorder);
+
+    QTemporaryFile log;
+    QVERIFY(log.open());
+    std::fflush(stderr);
+    const int kept = dup(STDERR_FILENO);
+    dup2(log.handle(), STDERR_FILENO);
+    recorder.clear();
+    windows.fake.clock.set(QTime(12, 30, 46, 5));
+    form.Timer1Timer();
+    QTest::qWaitFor([&] { return recorder.paints > 0; });
+    settle(recorder);
+    std::fflush(stderr);
+    dup2(kept, STDERR_FILENO);
+    close(kept);
+
+    qint64 pixels = 0;
+    for (const QRect &part : recorder.painted)
+        pixels += qint64(part.width()) * part.height();
+    QVERIFY(pixels > 0);
+    log.seek(0);
+    const QList<QByteArray> fields = log.readAll().trimmed().split(' ');
+    QCOMPARE(fields.size(), 3);
+    QCOMPARE(fields[1], QByteArray("12:30:46"));
+    QCOMPARE(fields[2].toLongLong(), pixels);
 }
 
 QTEST_MAIN(PartialRepaintTest)

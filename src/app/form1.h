@@ -222,8 +222,9 @@ private:
     bool m_centred = false;
     bool m_clockStopped = false;
     std::function<void()> m_endProgram;
-    // Set by TAVRIX_PAINT_LOG: each newly painted time goes to stderr with its moment, for the
-    // benchmarks' lag figure.
+    // Set by TAVRIX_PAINT_LOG: each newly painted time goes to stderr with its moment and the
+    // pixels repainted since the last one, for the benchmarks' lag and repainted-area figures.
     bool m_paintLog = false;
     QString m_lastLoggedTime;
+    long long m_paintedSinceLog = 0;
 };
