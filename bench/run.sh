@@ -7,7 +7,8 @@
 #   BENCH_SECONDS  seconds of ticking for the CPU, wake-up and lag figures (default 60), in each
 #                  state: inactive (all side by side), active (one program at a time)
 #   BENCH_TICKS    seconds counted by callgrind in each state (default 25, at most 25)
-#   BENCH_WARM     seconds of ticking under callgrind before they are counted (default 60)
+#   BENCH_WARM     seconds of ticking under callgrind before they are counted (default 120:
+#                  a slow start under callgrind may skip a second of the first minute)
 #   BENCH_PROFILE  a file to keep the clock's callgrind profile of those seconds in (active;
 #                  the inactive one goes beside it, with .inactive appended)
 #   BENCH_CLOCK    another build of the clock to measure in place of BUILD/tavrix
@@ -34,7 +35,7 @@ runs=${BENCH_RUNS:-9}
 seconds=${BENCH_SECONDS:-60}
 ticks=${BENCH_TICKS:-25}
 [ "$ticks" -le 25 ] || ticks=25
-warm=${BENCH_WARM:-60}
+warm=${BENCH_WARM:-120}
 settle=${BENCH_SETTLE:-5}
 export LC_ALL=C.UTF-8 TZ=UTC
 work=$(mktemp -d)
