@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's floor for the benchmarks: one label, 50 pt bold, a plain 1000 ms timer.
 // Usage: minimal_clock [points]   (another size than 50 pt)
-// With TAVRIX_PAINT_LOG set it writes "<epoch ms> <text>" to stderr when a new text is painted.
+// With TAVRIX_PAINT_LOG set it writes "<epoch ms> <text> <pixels repainted since the last>" to
+// stderr when a new text is painted.
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
@@ -18,9 +19,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_label && event->type() == QEvent::Paint && m_label->text() != m_last) {
+        if (watched != m_label || event->type() != QEvent::Paint)
+            return false;
+        for (const QRect &part : static_cast<QPaintEvent *>(event)->region())
+            m_painted += qint64(part.width()) * part.height();
+        if (m_label->text() != m_last) {
             m_last = m_label->text();
-            std::fprintf(stderr, "%lld %s\n", QDateTime::currentMSecsSinceEpoch(), qPrintable(m_last));
+            std::fprintf(stderr, "%lld %s %lld\n", QDateTime::currentMSecsSinceEpoch(), qPrintable(m_last), m_painted);
+            m_painted = 0;
         }
         return false;
     }
@@ -28,6 +34,7 @@ protected:
 private:
     QLabel *m_label;
     QString m_last;
+    long long m_painted = 0;
 };
 } // namespace
 

@@ -6,9 +6,11 @@
 #   BENCH_RUNS     start-up runs per program (default 9)
 #   BENCH_SECONDS  seconds of ticking for the CPU, wake-up and lag figures (default 60), in each
 #                  state: inactive (all side by side), active (one program at a time)
-#   BENCH_TICKS    seconds counted by callgrind (default 30)
-#   BENCH_WARM     seconds of ticking under callgrind before they are counted (default 60)
-#   BENCH_PROFILE  a file to keep the clock's callgrind profile of those seconds in
+#   BENCH_TICKS    seconds counted by callgrind in each state (default 25, at most 25)
+#   BENCH_WARM     seconds of ticking under callgrind before they are counted (default 120:
+#                  a slow start under callgrind may skip a second of the first minute)
+#   BENCH_PROFILE  a file to keep the clock's callgrind profile of those seconds in (active;
+#                  the inactive one goes beside it, with .inactive appended)
 #   BENCH_CLOCK    another build of the clock to measure in place of BUILD/tavrix
 #   BENCH_SETTLE   seconds from a window's showing to the start of the active and inactive
 #                  counts (default 5; the inactive count waits at least 10); 65 leaves out the
@@ -31,8 +33,9 @@ fi
 
 runs=${BENCH_RUNS:-9}
 seconds=${BENCH_SECONDS:-60}
-ticks=${BENCH_TICKS:-30}
-warm=${BENCH_WARM:-60}
+ticks=${BENCH_TICKS:-25}
+[ "$ticks" -le 25 ] || ticks=25
+warm=${BENCH_WARM:-120}
 settle=${BENCH_SETTLE:-5}
 export LC_ALL=C.UTF-8 TZ=UTC
 work=$(mktemp -d)
@@ -61,10 +64,10 @@ command_of() {
 }
 
 # lags FIGURE NAME LOG FROM_MS [COUNT]: how far past the turn of its own second each text of a
-# paint log ("<epoch ms> HH:MM:SS") was painted.
+# paint log ("<epoch ms> HH:MM:SS <pixels>") was painted.
 lags() {
   awk -v from="$4" -v n="${5:-$seconds}" '$1 >= from && count < n {print; count++}' "$3" \
-    | while read -r epoch text; do
+    | while read -r epoch text _; do
         shown=$(( 10#${text:0:2} * 3600 + 10#${text:3:2} * 60 + 10#${text:6:2} ))
         painted_ms=$(( epoch % 86400000 ))
         lag=$(( painted_ms - shown * 1000 ))
@@ -181,7 +184,7 @@ if want inactive; then
   launch tavrix_date tavrix; steady[tavrix_date]=$launch_pid
   to_date_mode "${steady[tavrix_date]}"
   # The painted-second log is kept to instances of its own, so it costs the CPU figures nothing.
-  for name in tavrix minimal; do
+  for name in tavrix minimal floor; do
     launch "${name}_log" "$name" env TAVRIX_PAINT_LOG=1; steady[${name}_log]=$launch_pid
   done
   launch holder minimal; steady[holder]=$launch_pid
@@ -196,6 +199,11 @@ if want inactive; then
   record cpu_date tavrix $(( ($(cpu_ns "${steady[tavrix_date]}") - cpu0[inactive.tavrix_date]) / 1000 ))
   for name in "${!steady[@]}"; do stop "${steady[$name]}"; done
   for name in tavrix minimal; do lags lag "$name" "$work/${name}_log.stderr" "$log_start"; done
+  # The pixels each new time repainted, from the same logs.
+  for name in tavrix minimal floor; do
+    awk -v from="$log_start" -v n="$seconds" '$1 >= from && NF >= 3 && count < n {print $3; count++}' \
+      "$work/${name}_log.stderr" | while read -r pixels; do record area "$name" "$pixels"; done
+  done
 fi
 
 # ---- 3. Active: one program at a time is the active window; the clock has the focus in its
@@ -236,43 +244,59 @@ if want huge; then
   lags lag3000 tavrix "$work/huge_tavrix.stderr" "$log_start" 28
 fi
 
-# ---- 5. Instructions per tick in steady state, counted by callgrind.
+# ---- 5. Instructions per tick in steady state, counted by callgrind, inactive and active.
 if want callgrind; then
-  grinded=(tavrix xclock minimal)
-  echo "bench: callgrind, $ticks ticks" >&2
+  grinded=(tavrix xclock minimal floor)
+  echo "bench: callgrind, $ticks ticks in each state" >&2
   declare -A grind
   for name in "${grinded[@]}"; do
     launch "grind_$name" "$name" valgrind --tool=callgrind \
       "--callgrind-out-file=$work/callgrind.$name.out" --dump-instr=no
     grind[$name]=$launch_pid
   done
+  launch grind_holder minimal; grind_holder=$launch_pid
+  activate "$grind_holder"
   # Steady state: each digit has been drawn once in each place it takes within a minute, so the
-  # ticks counted draw from the glyph images the clock keeps (the first minute fills them). The
-  # count starts five seconds into a minute, so that it holds ordinary ticks only: the turn of a
-  # minute repaints more digits, once in sixty ticks.
+  # ticks counted draw from the glyph images the clock keeps (the first minute fills them).
   sleep "$warm"
-  while [ "$(date +%S)" != "05" ]; do sleep 0.2; done
-  declare -A zeroed
   # Each request takes effect somewhere between its call and its return: take the middle.
   now_ns() { date +%s%N; }
-  for name in "${grinded[@]}"; do
-    before=$(now_ns)
-    callgrind_control --zero "${grind[$name]}" >/dev/null
-    zeroed[$name]=$(( (before + $(now_ns)) / 2 ))
+  # count STATE NAME...: instructions per second of the named programs over the next window
+  # of ordinary ticks. A window starts five seconds into a minute or half a minute later, so it
+  # never holds the turn of a minute, which repaints more digits once in sixty ticks.
+  count() {
+    local state=$1 name before elapsed dump total; shift
+    declare -A zeroed
+    while [[ "$(date +%S)" != 05 && "$(date +%S)" != 32 ]]; do sleep 0.2; done
+    for name in "$@"; do
+      before=$(now_ns)
+      callgrind_control --zero "${grind[$name]}" >/dev/null
+      zeroed[$name]=$(( (before + $(now_ns)) / 2 ))
+    done
+    sleep "$ticks"
+    for name in "$@"; do
+      before=$(now_ns)
+      callgrind_control --dump="$state" "${grind[$name]}" >/dev/null
+      elapsed=$(( (before + $(now_ns)) / 2 - zeroed[$name] ))
+      dump=$(ls -t "$work"/callgrind."$name".out.* | head -n1)
+      total=$(awk '/^(summary|totals):/ {print $2; exit}' "$dump")
+      record "instr_$state" "$name" "$(python3 -c "print(round($total / ($elapsed / 1e9)))")"
+      cp "$dump" "$work/$state.$name.callgrind"
+    done
+  }
+  count inactive "${grinded[@]}"
+  # Active: one at a time is the active window; the clock has the focus in its hour box, as
+  # after its start. xclock takes no focus: its active figure is its inactive one.
+  for name in tavrix minimal floor; do
+    activate "${grind[$name]}"
+    count active "$name"
   done
-  sleep "$ticks"
-  for name in "${grinded[@]}"; do
-    before=$(now_ns)
-    callgrind_control --dump=steady "${grind[$name]}" >/dev/null
-    elapsed=$(( (before + $(now_ns)) / 2 - zeroed[$name] ))
-    dump=$(ls -t "$work"/callgrind."$name".out.* | head -n1)
-    total=$(awk '/^(summary|totals):/ {print $2; exit}' "$dump")
-    record instr "$name" "$(python3 -c "print(round($total / ($elapsed / 1e9)))")"
-    cp "$dump" "$work/steady.$name.callgrind"
-  done
+  record instr_active xclock "$(awk '$1 == "instr_inactive" && $2 == "xclock" {print $3}' "$results")"
   for name in "${grinded[@]}"; do stop "${grind[$name]}"; done
+  stop "$grind_holder"
   if [ -n "${BENCH_PROFILE:-}" ]; then
-    cp "$work/steady.tavrix.callgrind" "$BENCH_PROFILE"
+    cp "$work/active.tavrix.callgrind" "$BENCH_PROFILE"
+    cp "$work/inactive.tavrix.callgrind" "$BENCH_PROFILE.inactive"
   fi
 fi
 

@@ -47,10 +47,10 @@ row("wake-ups per second, all threads, active", "wake_active", 2, "<= repaint fl
 row("wake-ups per second, all threads, inactive", "wake_inactive", 2, "<= repaint floor",
     lambda v: v["tavrix"] <= v["floor"])
 row("threads, active", "threads_active", 0)
-row(f"CPU over {seconds} s, active (ms)", "cpu_active", 1, "<= 1.15 x floor, <= 1.1 x inactive",
-    lambda v: v["tavrix"] <= 1.15 * v["floor"] and v["tavrix"] <= 1.1 * one("cpu_inactive", "tavrix") / 1000,
-    scale=1 / 1000)
-row(f"CPU over {seconds} s, inactive (ms)", "cpu_inactive", 1, scale=1 / 1000)
+row(f"CPU over {seconds} s, active (ms)", "cpu_active", 1, "<= 1.0 x floor",
+    lambda v: v["tavrix"] <= v["floor"], scale=1 / 1000)
+row(f"CPU over {seconds} s, inactive (ms)", "cpu_inactive", 1, "<= 1.0 x floor",
+    lambda v: v["tavrix"] <= v["floor"], scale=1 / 1000)
 row(f"CPU over {seconds} s, date mode, inactive (ms)", "cpu_date", 1, scale=1 / 1000)
 row("peak memory VmHWM at 50 pt (MiB)", "hwm50", 1, "", scale=1 / 1024)
 row("peak memory VmHWM at 3000 pt (MiB)", "hwm3000", 1, "< 60 MiB", lambda v: v["tavrix"] < 60, scale=1 / 1024)
@@ -58,7 +58,12 @@ row(f"displayed-second lag at 50 pt, median of {seconds} (ms)", "lag", 1)
 row(f"displayed-second lag at 50 pt, worst of {seconds} (ms)", "lag", 1, reduce=max)
 row(f"displayed-second lag at 3000 pt, worst of {len(figures['lag3000'].get('tavrix', []))} (ms)", "lag3000", 1, "< 50 ms", lambda v: v["tavrix"] < 50,
     reduce=max)
-row("instructions per tick (callgrind)", "instr", 0)
+row("instructions per tick, active (callgrind)", "instr_active", 0, "<= 2 x xclock",
+    lambda v: v["tavrix"] <= 2 * v["xclock"])
+row("instructions per tick, inactive (callgrind)", "instr_inactive", 0, "<= 2 x xclock",
+    lambda v: v["tavrix"] <= 2 * v["xclock"])
+row(f"pixels repainted per new second, median of {seconds}", "area", 0)
+row(f"pixels repainted per new second, largest of {seconds}", "area", 0, reduce=max)
 row("settings save (ms)", "save", 2, scale=1 / 1000)
 row("settings load (ms)", "load", 2, scale=1 / 1000)
 

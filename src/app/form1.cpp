@@ -490,10 +490,15 @@ void TForm1::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const QRect dirty = event->rect();
     PaintedItem::paintAll(painter, m_paintOrder, dirty);
-    if (m_paintLog && Lab1_Time_Number->text() != m_lastLoggedTime) {
+    if (!m_paintLog)
+        return;
+    for (const QRect &part : event->region())
+        m_paintedSinceLog += qint64(part.width()) * part.height();
+    if (Lab1_Time_Number->text() != m_lastLoggedTime) {
         m_lastLoggedTime = Lab1_Time_Number->text();
-        std::fprintf(stderr, "%lld %s\n", QDateTime::currentMSecsSinceEpoch(),
-                     qPrintable(m_lastLoggedTime));
+        std::fprintf(stderr, "%lld %s %lld\n", QDateTime::currentMSecsSinceEpoch(),
+                     qPrintable(m_lastLoggedTime), m_paintedSinceLog);
+        m_paintedSinceLog = 0;
     }
 }
 

@@ -250,8 +250,9 @@ private:
     std::function<void()> m_endSession;
     bool m_sessionEnded = false;
     bool m_programEnding = false;
-    // Set by TAVRIX_PAINT_LOG: each newly painted time goes to stderr with its moment, for the
-    // benchmarks' lag figure.
+    // Set by TAVRIX_PAINT_LOG: each newly painted time goes to stderr with its moment and the
+    // pixels repainted since the last one, for the benchmarks' lag and repainted-area figures.
     bool m_paintLog = false;
     QString m_lastLoggedTime;
+    long long m_paintedSinceLog = 0;
 };
