@@ -403,7 +403,7 @@ void RealDesktopTest::programOrDocument()
 void RealDesktopTest::dataFileWithTheExecutableBitIsOpened()
 {
     // As every file on a FAT or NTFS stick.
-    InFolder here;
+    FreshFolder here;
     const QString full = here.make(QStringLiteral("notes.txt"));
     QVERIFY(QFile::setPermissions(full, QFile::permissions(full) | QFileDevice::ExeOwner | QFileDevice::ExeUser));
     StandInOpener opener(0);
@@ -418,7 +418,7 @@ void RealDesktopTest::dataFileWithTheExecutableBitIsOpened()
 
 void RealDesktopTest::viewerEndingLaterIsNoFailure()
 {
-    InFolder here;
+    FreshFolder here;
     here.make(QStringLiteral("notes.txt"));
     const QString other = here.make(QStringLiteral("other.txt"));
     DesktopShell shell(std::chrono::milliseconds(200));
