@@ -9,7 +9,8 @@ run=(libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n libcanberra0 sound-the
      fonts-liberation fonts-dejavu-core)
 test=(xvfb xauth openbox trayer xdotool x11-utils imagemagick clang libclang-rt-14-dev
       desktop-file-utils appstream dpkg-dev file lintian man-db python3 wmctrl locales
-      dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 gir1.2-glib-2.0)
+      dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 gir1.2-glib-2.0
+      qt6-base-private-dev)
 
 wanted=()
 for purpose in "$@"; do
