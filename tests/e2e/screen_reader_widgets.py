@@ -8,6 +8,8 @@ nothing; opens the file dialog of the alarm page and finds its file-name box as 
 text. Exits non-zero with a reason when something is not as expected. Nothing waits a fixed
 time: every wait has a deadline.
 """
+import time
+
 from screen_reader_client import application, fail, find, fresh, wait_for, walk
 
 from gi.repository import Atspi  # noqa: E402  (the version is chosen by the module above)
@@ -99,6 +101,9 @@ def main():
 
     # The alarm armed and disarmed: the panel's new caption is said each time; the time
     # ticking meanwhile is not.
+    # 23:59 is later than now, but in the last two minutes of the day; then wait for the next.
+    if time.localtime().tm_hour == 23 and time.localtime().tm_min >= 58:
+        wait_for("midnight did not come", lambda: time.localtime().tm_hour == 0, 150)
     hour = only(frame, Atspi.Role.TEXT, "час.")
     Atspi.EditableText.set_text_contents(hour, "23")
     Atspi.EditableText.set_text_contents(only(frame, Atspi.Role.TEXT, "мин."), "59")
