@@ -4,7 +4,7 @@
 # Usage: scripts/install-packages.sh build run [test]
 set -euo pipefail
 
-build=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libcanberra-dev libxcb1-dev)
+build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev libgl-dev libcanberra-dev libxcb1-dev)
 run=(libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n libcanberra0 sound-theme-freedesktop xdg-utils
      fonts-liberation fonts-dejavu-core qt6-wayland)
 test=(xvfb xauth openbox trayer xdotool x11-utils imagemagick clang libclang-rt-14-dev

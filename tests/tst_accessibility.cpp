@@ -11,6 +11,15 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -56,13 +65,62 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+// What the program tells assistive technology, as it tells it: the kind of each event and
+// the object it is about.
+struct Heard {
+    QAccessible::Event kind;
+    QObject *object;
+    bool pressedChanged;
+};
+QList<Heard> heard;
+
+void listen(QAccessibleEvent *event)
+{
+    bool pressed = false;
+    if (event->type() == QAccessible::StateChanged)
+        pressed = static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().pressed;
+    heard << Heard{event->type(), event->object(), pressed};
+}
+
+// While it lives, the toolkit reports changes as to a screen reader, and they are heard here.
+struct Listening {
+    Listening()
+    {
+        heard.clear();
+        QAccessible::installUpdateHandler(listen);
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    }
+    ~Listening()
+    {
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+    }
+};
+
+int heardOf(QAccessible::Event kind, QObject *object)
+{
+    return int(std::count_if(heard.cbegin(), heard.cend(), [&](const Heard &h) {
+        return h.kind == kind && h.object == object && (kind != QAccessible::StateChanged || h.pressedChanged);
+    }));
+}
+
+QAccessibleInterface *childNamed(QAccessibleInterface *parent, QAccessible::Role role, const QString &name)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface *child = parent->child(i);
+        if (child && child->role() == role && child->text(QAccessible::Name) == name)
+            return child;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Accessibility::install(); }
+    void initTestCase() { Accessibility::install({&TForm1::staticMetaObject, &TForm2::staticMetaObject}); }
     void panelsArePushButtons_data();
     void panelsArePushButtons();
     void namesFollowTheCaptions();
@@ -76,6 +134,12 @@ private slots:
     void fileButtonNamedByItsHint();
     void helpLinks();
     void focusAndTabOrderUnchanged();
+    void qtWidgetsKeepQtsOwnInterfaces();
+    void qtDialogsKeepQtsOwnInterfaces();
+    void windowsAreWindows();
+    void captionAndPressedChangesAreAnnounced();
+    void theTickingTimeIsSilent();
+    void paintedTextOutlivedByItsLabelSaysNothing();
 };
 
 void AccessibilityTest::panelsArePushButtons_data()
@@ -359,6 +423,161 @@ void AccessibilityTest::focusAndTabOrderUnchanged()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), chain[i]);
     }
+}
+
+// Tabs, group boxes, edit boxes and menus are Qt's own: a page tab list with a tab per page,
+// groups named by their titles, as Qt makes them.
+void AccessibilityTest::qtWidgetsKeepQtsOwnInterfaces()
+{
+    WindowsFixture w;
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    form->Pan1_OptionClick();
+    QAccessibleInterface *tabs = accessible(form->PageControl1->tabBar());
+    QVERIFY(tabs);
+    QCOMPARE(tabs->role(), QAccessible::PageTabList);
+    int pages = 0;
+    for (int i = 0; i < tabs->childCount(); ++i)
+        pages += tabs->child(i)->role() == QAccessible::PageTab;
+    QCOMPARE(pages, 3);
+    for (const QString &caption : {QStringLiteral("Будильник"), QStringLiteral("Время Дата"), QStringLiteral("Другие")})
+        QVERIFY2(childNamed(tabs, QAccessible::PageTab, caption), qPrintable(caption));
+    QCOMPARE(accessible(form->PageControl1)->role(), QAccessible::Client);
+    QVERIFY(accessible(form->PageControl1)->childCount() >= 2);
+
+    for (QGroupBox *group : {form->GBox_Time, form->GBox_Date}) {
+        QAccessibleInterface *iface = accessible(group);
+        QCOMPARE(iface->role(), QAccessible::Grouping);
+        QCOMPARE(iface->text(QAccessible::Name), group->title());
+    }
+    QCOMPARE(accessible(form->GBox_Time)->text(QAccessible::Name), QStringLiteral("Настройки Времени"));
+    QCOMPARE(accessible(form->GBox_Date)->text(QAccessible::Name), QStringLiteral("Настройки Даты"));
+
+    // Plain Qt widgets made anywhere in the program: exactly what Qt gives them.
+    QLineEdit edit(QStringLiteral("текст"));
+    QCOMPARE(accessible(&edit)->role(), QAccessible::EditableText);
+    QVERIFY(accessible(&edit)->textInterface());
+    QComboBox combo;
+    combo.addItems({QStringLiteral("один"), QStringLiteral("два")});
+    QCOMPARE(accessible(&combo)->role(), QAccessible::ComboBox);
+    QCOMPARE(accessible(&combo)->text(QAccessible::Value), QStringLiteral("один"));
+    QMenu menu;
+    menu.addAction(QStringLiteral("Время"));
+    QCOMPARE(accessible(&menu)->role(), QAccessible::PopupMenu);
+    QCOMPARE(accessible(&menu)->childCount(), 1);
+    QWidget plain;
+    QCOMPARE(accessible(&plain)->role(), QAccessible::Client);
+}
+
+// The program's file dialog: Qt's own, not the desktop's, so its boxes are Qt's widgets.
+void AccessibilityTest::qtDialogsKeepQtsOwnInterfaces()
+{
+    QFileDialog dialog(nullptr, QString(), QDir::homePath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    QCOMPARE(accessible(&dialog)->role(), QAccessible::Dialog);
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(QStringLiteral("заметка.txt"));
+    QAccessibleInterface *iface = accessible(name);
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QVERIFY(iface->editableTextInterface());
+    QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()), QStringLiteral("заметка.txt"));
+    auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(types);
+    QCOMPARE(accessible(types)->role(), QAccessible::ComboBox);
+}
+
+void AccessibilityTest::windowsAreWindows()
+{
+    WindowsFixture w;
+    QCOMPARE(accessible(w.form1.get())->role(), QAccessible::Window);
+    QCOMPARE(accessible(w.form2.get())->role(), QAccessible::Window);
+}
+
+// As for Qt's own buttons: a new caption is announced, and so is a panel pressed or let up.
+void AccessibilityTest::captionAndPressedChangesAreAnnounced()
+{
+    WindowsFixture w(QTime(14, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    heard.clear();
+    Listening listening;
+    form->Edit3_Hour->setText(QStringLiteral("18"));
+    heard.clear();
+    form->Pan3_AlarmClick();
+    const int armed = heardOf(QAccessible::NameChanged, form->Pan3_Alarm);
+    form->Pan3_AlarmClick();
+    const int disarmed = heardOf(QAccessible::NameChanged, form->Pan3_Alarm) - armed;
+    heard.clear();
+    form->Pan1_DateClick();
+    const int datePressed = heardOf(QAccessible::StateChanged, form->Pan1_Date);
+    const int timeLetUp = heardOf(QAccessible::StateChanged, form->Pan1_Time);
+    // Date mode again: nothing changes, nothing is said.
+    heard.clear();
+    form->Pan1_DateClick();
+    const int again = heardOf(QAccessible::StateChanged, form->Pan1_Date) + heardOf(QAccessible::StateChanged, form->Pan1_Time);
+    QCOMPARE(armed, 1);
+    QCOMPARE(disarmed, 1);
+    QCOMPARE(datePressed, 1);
+    QCOMPARE(timeLetUp, 1);
+    QCOMPARE(again, 0);
+    QVERIFY(accessible(form->Pan1_Date)->state().pressed);
+}
+
+void AccessibilityTest::theTickingTimeIsSilent()
+{
+    WindowsFixture w(QTime(9, 5, 7));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    const QString before = form->Lab1_Time_Number->text();
+    {
+        Listening listening;
+        w.fake.clock.advance(1000);
+        form->Timer1Timer();
+        w.fake.clock.advance(1000);
+        form->Timer1Timer();
+    }
+    QVERIFY(form->Lab1_Time_Number->text() != before);
+    QVERIFY2(heard.isEmpty(), qPrintable(QStringLiteral("heard %1 events, the first of kind %2")
+                                             .arg(heard.size()).arg(heard.isEmpty() ? 0 : int(heard.first().kind))));
+}
+
+// The painted texts die with the window's members, before the window's children go; a
+// screen reader's cached view may still be asked then, and must find nothing behind them.
+void AccessibilityTest::paintedTextOutlivedByItsLabelSaysNothing()
+{
+    WindowsFixture w;
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    QAccessibleInterface *time = textNamed(form, form->Lab1_Time_Number->text());
+    QVERIFY(time);
+    QVERIFY(time->isValid());
+    const QAccessible::Id id = QAccessible::uniqueId(time);
+    bool reached = false, valid = true;
+    QString name = QStringLiteral("unread");
+    QRect box(1, 1, 1, 1);
+    bool readOnly = true;
+    // A child widget goes after the members, while the window is half destroyed.
+    QObject::connect(form->Pan1_Time, &QObject::destroyed, [&] {
+        QAccessibleInterface *cached = QAccessible::accessibleInterface(id);
+        if (!cached)
+            return;
+        reached = true;
+        valid = cached->isValid();
+        name = cached->text(QAccessible::Name);
+        box = cached->rect();
+        readOnly = cached->state().readOnly;
+    });
+    w.form2.reset();
+    w.form1.reset();
+    QVERIFY(reached);
+    QVERIFY(!valid);
+    QCOMPARE(name, QString());
+    QCOMPARE(box, QRect());
+    QVERIFY(!readOnly);
+    // Gone with the window.
+    QVERIFY(!QAccessible::accessibleInterface(id));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -10,7 +10,9 @@
 #include "platform/qt_translations.h"
 #include "support/windows_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -21,6 +23,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -54,10 +60,17 @@ QLabel *textLabel(QMessageBox *box)
     return box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
 }
 
-// The text as the user reads it: the invisible break chances left out.
-QString readable(QString text)
+// Where the label's lines start, as offsets into its text.
+QList<int> lineStarts(QLabel *label)
 {
-    return text.remove(QChar(0x200B));
+    QList<int> starts;
+    const QTextDocument *document = label->findChild<QTextDocument *>();
+    if (!document)
+        return starts;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (int i = 0; block.layout() && i < block.layout()->lineCount(); ++i)
+            starts << block.position() + block.layout()->lineAt(i).textStart();
+    return starts;
 }
 
 QString withoutMnemonic(QString text)
@@ -134,6 +147,8 @@ private slots:
     void boxesShowTextAsText();
     void longWordIsWrappedWithinTheScreen_data();
     void longWordIsWrappedWithinTheScreen();
+    void copyGivesTheTextAsWritten_data();
+    void copyGivesTheTextAsWritten();
     void boxOfAHiddenOwnerIsCentredOnTheScreen();
     void boxOfAShownOwnerStaysOnIt();
     void relativePathReachesTheOpenerWhole();
@@ -213,13 +228,27 @@ void RealDesktopTest::longWordIsWrappedWithinTheScreen_data()
     QTest::newRow("letters") << letters << letters;
     QTest::newRow("path") << path << path;
     QTest::newRow("in a sentence") << QStringLiteral("Открой %1 потом").arg(letters) << letters;
+    // Emoji sequences joined by zero width joiners, and flags: each is one character on
+    // screen, and a line may end only between them.
+    QString families, flags;
+    while (families.size() < 128)
+        families += QStringLiteral("👩\u200D👩\u200D👧");
+    while (flags.size() < 128)
+        flags += QStringLiteral("🇷🇺");
+    QTest::newRow("emoji sequences") << families << families;
+    QTest::newRow("flags") << QStringLiteral("Флаги %1 и всё").arg(flags) << flags;
+    // Letters with combining accents: a letter and its accent stay on one line.
+    QString accents;
+    while (accents.size() < 128)
+        accents += QStringLiteral("e\u0301");
+    QTest::newRow("accents") << accents << accents;
 }
 
 void RealDesktopTest::longWordIsWrappedWithinTheScreen()
 {
     QFETCH(QString, text);
     QFETCH(QString, word);
-    QCOMPARE(word.size(), 128);
+    QVERIFY(word.size() >= 128);
     QWidget owner;
     owner.show();
     QtMessageBoxes messages(App::Title);
@@ -227,6 +256,7 @@ void RealDesktopTest::longWordIsWrappedWithinTheScreen()
     QString shown;
     int needed = 0, lineSpacing = 0;
     bool wraps = false;
+    QList<int> starts;
     whenBoxOpens([&](QMessageBox *box) {
         QLabel *label = textLabel(box);
         if (!label)
@@ -238,10 +268,12 @@ void RealDesktopTest::longWordIsWrappedWithinTheScreen()
         lineSpacing = label->fontMetrics().lineSpacing();
         wraps = label->wordWrap();
         shown = label->text();
+        starts = lineStarts(label);
     });
     messages.information(&owner, QStringLiteral("Alarm"), text);
     QVERIFY(lineSpacing > 0);
-    QCOMPARE(readable(shown), text);
+    // Nothing added to the text to make it wrap.
+    QCOMPARE(shown, text);
     QVERIFY(wraps);
     QVERIFY2(screenArea.contains(boxFrame), qPrintable(QStringLiteral("box %1 wide, screen %2")
                                                            .arg(boxFrame.width()).arg(screenArea.width())));
@@ -252,6 +284,69 @@ void RealDesktopTest::longWordIsWrappedWithinTheScreen()
     QVERIFY2(labelArea.height() >= rows * lineSpacing,
              qPrintable(QStringLiteral("%1 px of text in a label of %2 x %3")
                             .arg(needed).arg(labelArea.width()).arg(labelArea.height())));
+    // Lines start between whole characters as the user sees them, and inside a word only in
+    // the long one.
+    QVERIFY2(starts.size() >= rows, qPrintable(QStringLiteral("%1 lines").arg(starts.size())));
+    const qsizetype wordStart = text.indexOf(word);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+    for (int start : starts) {
+        graphemes.setPosition(start);
+        QVERIFY2(graphemes.isAtBoundary(), qPrintable(QStringLiteral("a line starts inside a character at %1").arg(start)));
+        words.setPosition(start);
+        QVERIFY2(words.isAtBoundary() || (start > wordStart && start < wordStart + word.size()),
+                 qPrintable(QStringLiteral("a line starts inside a short word at %1").arg(start)));
+    }
+}
+
+void RealDesktopTest::copyGivesTheTextAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QString run;
+    while (run.size() < 200)
+        run += QStringLiteral("0123456789abcdefghij");
+    QTest::newRow("long run") << QStringLiteral("Файл /tmp/%1 не найден").arg(run);
+    QTest::newRow("emoji sequence") << QStringLiteral("Пора 👩\u200D👩\u200D👧 обедать %1").arg(run);
+    QTest::newRow("flag") << QStringLiteral("🇷🇺🇷🇺🇷🇺🇷🇺🇷🇺🇷🇺🇷🇺🇷🇺🇷🇺🇷🇺🇷🇺🇷🇺🇷🇺🇷🇺🇷🇺🇷🇺🇷🇺🇷🇺🇷🇺🇷🇺 флаг");
+    // A zero width space the user wrote stays where it was written.
+    QTest::newRow("written break chance") << QStringLiteral("a\u200Bb %1").arg(run);
+    QTest::newRow("short") << QStringLiteral("Обед");
+}
+
+// The user selects the text with the mouse and presses Ctrl+C: the clipboard holds the text
+// as written, and a screen reader reads the same.
+void RealDesktopTest::copyGivesTheTextAsWritten()
+{
+    QFETCH(QString, text);
+    QWidget owner;
+    owner.show();
+    QtMessageBoxes messages(App::Title);
+    QString copied, boxText, spoken;
+    bool selectable = false;
+    whenBoxOpens([&](QMessageBox *box) {
+        QLabel *label = textLabel(box);
+        if (!label)
+            return;
+        boxText = box->text();
+        selectable = label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+        if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label))
+            spoken = iface->text(QAccessible::Name);
+        // A real drag over the whole text, from its first character past its end.
+        const QRect area = label->contentsRect();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::mousePress(label, Qt::LeftButton, {}, area.topLeft() + QPoint(1, 2));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(area.bottomRight()), label->mapToGlobal(QPointF(area.bottomRight())),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(label, &drag);
+        QTest::mouseRelease(label, Qt::LeftButton, {}, area.bottomRight());
+        QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+    });
+    messages.information(&owner, QStringLiteral("Alarm"), text);
+    QVERIFY(selectable);
+    QCOMPARE(boxText, text);
+    QCOMPARE(spoken, text);
+    QCOMPARE(copied, text);
 }
 
 void RealDesktopTest::boxOfAHiddenOwnerIsCentredOnTheScreen()

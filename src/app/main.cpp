@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     // Closing the main window while the alarm is armed only hides it; the program ends itself.
     QApplication::setQuitOnLastWindowClosed(false);
     Fonts::installSubstitutes();
-    Accessibility::install();
+    Accessibility::install({&TForm1::staticMetaObject, &TForm2::staticMetaObject});
 
     DesktopServices services(App::Title, App::BeepSoundName);
     TForm1 form1(services.desktop);

@@ -5,10 +5,13 @@
 #include "platform/painted_items.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -24,7 +27,9 @@ public:
             if (id)
                 QAccessible::deleteAccessibleInterface(id);
     }
-    std::vector<const PaintedLabel *> labels;
+    // The labels die with their window's members, before the window's children: this list
+    // outlives them.
+    std::vector<std::weak_ptr<const PaintedLabel>> labels;
     // Registered interfaces, one per label once asked for; 0 until then.
     std::vector<QAccessible::Id> ids;
 };
@@ -54,6 +59,20 @@ T *attached(const QObject *object)
     return nullptr;
 }
 
+// The program's window classes, kept by the application object.
+class WindowClasses : public QObject {
+public:
+    explicit WindowClasses(QObject *application) : QObject(application) {}
+    std::vector<const QMetaObject *> classes;
+
+    static bool hold(const QMetaObject *meta)
+    {
+        const QObject *application = QCoreApplication::instance();
+        const WindowClasses *known = application ? attached<WindowClasses>(application) : nullptr;
+        return known && std::find(known->classes.begin(), known->classes.end(), meta) != known->classes.end();
+    }
+};
+
 // An action asked for over the accessibility bus is answered first and run afterwards, from
 // the event loop: a click that opens a dialog would otherwise hold the caller's call open.
 void runLater(QObject *context, std::function<void()> action)
@@ -63,9 +82,12 @@ void runLater(QObject *context, std::function<void()> action)
 
 class PaintedTextInterface : public QAccessibleInterface {
 public:
-    PaintedTextInterface(QWidget *surface, const PaintedLabel *label) : m_surface(surface), m_label(label) {}
+    PaintedTextInterface(QWidget *surface, std::weak_ptr<const PaintedLabel> label)
+        : m_surface(surface), m_label(std::move(label))
+    {
+    }
 
-    bool isValid() const override { return !m_surface.isNull(); }
+    bool isValid() const override { return !m_surface.isNull() && !m_label.expired(); }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override
     {
@@ -81,32 +103,35 @@ public:
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && isValid() ? m_label->text() : QString();
+        const auto label = m_label.lock();
+        return t == QAccessible::Name && label && m_surface ? label->text() : QString();
     }
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
-        if (!isValid())
+        const auto label = m_label.lock();
+        if (!label || !m_surface)
             return {};
-        const QRect box = m_label->geometry().intersected(m_surface->rect());
+        const QRect box = label->geometry().intersected(m_surface->rect());
         return QRect(m_surface->mapToGlobal(box.topLeft()), box.size());
     }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        if (!isValid())
+        const auto label = m_label.lock();
+        if (!label || !m_surface)
             return state;
         state.readOnly = true;
-        state.invisible = !m_label->isVisible() || !m_surface->isVisible();
+        state.invisible = !label->isVisible() || !m_surface->isVisible();
         // Cut off by the window's edge: the window's size decides what is shown.
-        state.offscreen = !m_surface->rect().intersects(m_label->geometry());
+        state.offscreen = !m_surface->rect().intersects(label->geometry());
         return state;
     }
 
 private:
     QPointer<QWidget> m_surface;
-    const PaintedLabel *m_label;
+    std::weak_ptr<const PaintedLabel> m_label;
 };
 
 // A widget that paints texts of its own: its child widgets and then those texts.
@@ -235,18 +260,20 @@ public:
 
 QAccessibleInterface *createInterface(const QString &className, QObject *object)
 {
-    // Only the object's own class decides; its base classes keep the toolkit's interfaces.
-    if (!object || className != QLatin1String(object->metaObject()->className()))
-        return nullptr;
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
         return nullptr;
-    if (auto *panel = qobject_cast<BevelPanel *>(widget))
-        return new PanelInterface(panel);
+    // Asked for each class of the object in turn, most derived first: a panel answers as a
+    // panel whatever derives from it.
+    if (className == QLatin1String(BevelPanel::staticMetaObject.className()))
+        return new PanelInterface(static_cast<BevelPanel *>(widget));
+    // The rest by the object's own class only; every other class, Qt's own above all,
+    // keeps the toolkit's interface.
+    if (className != QLatin1String(widget->metaObject()->className()))
+        return nullptr;
     if (attached<LinkData>(widget))
         return new LinkInterface(widget);
-    // Windows and plain areas drawn by their own code may carry painted texts.
-    if (widget->metaObject()->superClass() == &QWidget::staticMetaObject)
+    if (WindowClasses::hold(widget->metaObject()) || attached<PaintedTexts>(widget))
         return new SurfaceInterface(widget, widget->isWindow() ? QAccessible::Window : QAccessible::Client);
     return nullptr;
 }
@@ -263,8 +290,12 @@ void forgetInterface(QWidget *widget)
 
 namespace Accessibility {
 
-void install()
+void install(std::initializer_list<const QMetaObject *> windowClasses)
 {
+    QObject *application = QCoreApplication::instance();
+    delete attached<WindowClasses>(application);
+    auto *known = new WindowClasses(application);
+    known->classes.assign(windowClasses.begin(), windowClasses.end());
     QAccessible::removeFactory(createInterface);
     QAccessible::installFactory(createInterface);
 }
@@ -274,8 +305,9 @@ void exposePaintedText(QWidget *surface, const PaintedLabel *label)
     PaintedTexts *texts = attached<PaintedTexts>(surface);
     if (!texts)
         texts = new PaintedTexts(surface);
-    texts->labels.push_back(label);
+    texts->labels.push_back(label->lifetime());
     texts->ids.push_back(0);
+    forgetInterface(surface);
 }
 
 void nameBy(QWidget *widget, std::function<QString()> name)

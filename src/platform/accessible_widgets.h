@@ -3,18 +3,22 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class PaintedLabel;
 class QWidget;
+struct QMetaObject;
 
 // What assistive technology (a screen reader, a magnifier) is told about widgets that draw
 // themselves: panels used as buttons, texts painted onto a surface, labels that act as links.
 // The widgets' own looks, focus and tab order are not touched.
 namespace Accessibility {
 
-// Installs the interfaces below for every widget created afterwards. Call once, before the
-// first window is built.
-void install();
+// Installs the interfaces below. They answer only for the program's own widgets: the panels,
+// the widgets described below, and the windows of the classes given, read as windows that
+// may carry painted texts. Qt's own widgets (tabs, group boxes, edit boxes, dialogs) keep
+// the interfaces Qt gives them. Call once, before the first window is built.
+void install(std::initializer_list<const QMetaObject *> windowClasses);
 
 // A painted text is read as a static text whose name is the text shown. Its changes are not
 // announced: a text that changes every second would drown everything else said.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/bevel_panel.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,14 +16,25 @@ void BevelPanel::setCaption(const QString &caption)
         return;
     m_caption = caption;
     update();
+    // A screen reader says the new caption, as for Qt's own buttons.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void BevelPanel::setOuterBevel(Bevel bevel)
 {
     if (bevel == m_outer)
         return;
+    const bool wasPressed = m_outer == Bevel::Lowered;
     m_outer = bevel;
     update();
+    // The lowered outer bevel is the pressed state a screen reader reads.
+    if (wasPressed != (bevel == Bevel::Lowered)) {
+        QAccessible::State changed;
+        changed.pressed = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void BevelPanel::setInnerBevel(Bevel bevel)

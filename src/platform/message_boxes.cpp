@@ -1,50 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/desktop_services.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace {
-// A run of this many characters without a blank is no word but an address, a path or the like.
-constexpr int LongRun = 24;
-const QChar BreakChance(0x200B); // zero width space: a place to break a line, drawn as nothing
-
-bool joinsPrevious(QChar c)
+// The label breaks lines at word boundaries only, so a run without a blank (an address, a
+// path) would run past the box's edge. A word too long for a line is broken inside it, where
+// the text layout breaks: between two characters as the user sees them, never inside an
+// emoji sequence or a flag. The text itself stays as written, for copying and for screen
+// readers. The label writes its own wrapping into the document whenever it lays the text out
+// again, so the wider choice follows each such write.
+void breakLongWords(QLabel *label)
 {
-    return c.isLowSurrogate() || c.category() == QChar::Mark_NonSpacing
-        || c.category() == QChar::Mark_SpacingCombining || c.category() == QChar::Mark_Enclosing;
-}
-
-// The label wraps only at word boundaries, so a long run without a blank would be cut at its
-// edge. Such a run gets an invisible break chance between its characters.
-QString breakable(const QString &text)
-{
-    QString result;
-    result.reserve(text.size());
-    qsizetype runStart = 0;
-    auto flushRun = [&](qsizetype end) {
-        const QStringView run = QStringView(text).mid(runStart, end - runStart);
-        if (run.size() <= LongRun) {
-            result += run;
+    QTextDocument *document = label->findChild<QTextDocument *>();
+    if (!document)
+        return;
+    auto widen = [document] {
+        // The label writes word wrapping, or none; the box writes wrapping anywhere when a
+        // word is wider than the screen, which would break every word.
+        QTextOption option = document->defaultTextOption();
+        if (option.wrapMode() != QTextOption::WordWrap && option.wrapMode() != QTextOption::WrapAnywhere)
             return;
-        }
-        for (qsizetype i = 0; i < run.size(); ++i) {
-            if (i > 0 && !joinsPrevious(run[i]))
-                result += BreakChance;
-            result += run[i];
-        }
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document->setDefaultTextOption(option);
     };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!text[i].isSpace())
-            continue;
-        flushRun(i);
-        result += text[i];
-        runStart = i + 1;
-    }
-    flushRun(text.size());
-    return result;
+    QObject::connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, document, widen);
+    widen();
 }
 
 // A message box that shows its text as text: markup the user typed into a message, or that
@@ -56,13 +45,30 @@ public:
         : QMessageBox(icon, caption, QString(), buttons, owner)
     {
         setTextFormat(Qt::PlainText);
-        setText(breakable(text));
+        // Selectable by the mouse under every style: the text is laid out by a document
+        // then, whose wrapping can be chosen, and the user can copy it.
+        QLabel *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (label)
+            label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
+        setText(text);
+        if (label)
+            breakLongWords(label);
+        m_label = label;
     }
 
 protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            fitLongWords();
+        return handled;
+    }
+
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event);
+        fitLongWords();
         // The box centres on its owner; an owner not yet on screen (an error while loading
         // the settings at start-up) or hidden (hidden running) stands in a corner.
         QWidget *owner = parentWidget();
@@ -74,6 +80,33 @@ protected:
             move(frame.topLeft());
         }
     }
+
+private:
+    // The box takes the width of its longest word, up to the whole screen. A word broken
+    // inside needs no such width: the box keeps the width it gives a text of short words.
+    void fitLongWords()
+    {
+        const QScreen *shown = screen();
+        if (!m_label || !m_label->wordWrap() || !shown || !layout())
+            return;
+        const QRect area = shown->availableGeometry();
+        const int usual = qMin(area.width() / 2, 500);
+        const int frame = frameGeometry().width() - geometry().width();
+        // The rest of the box: its icon, its buttons and their margins.
+        m_label->setMinimumWidth(1);
+        layout()->activate();
+        const int rest = layout()->totalMinimumSize().width();
+        m_label->setMinimumWidth(0);
+        const int fit = std::min({width(), qMax(usual, rest), area.width() - frame});
+        if (fit != width()) {
+            layout()->activate();
+            setFixedSize(fit, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(fit) : height());
+        }
+        // The box sizes itself again at each layout request; the ones made here are answered.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
+    QLabel *m_label = nullptr;
 };
 
 // Window-modal and owned by the window, so timer ticks and tray clicks keep arriving while

@@ -80,6 +80,10 @@ public:
     // The same picture through the toolkit's own text drawing: the reference for the above.
     void paintPlain(QPainter &painter) const;
 
+    // For readers that may outlive the label (what a screen reader is told about it): empty
+    // once the label is gone.
+    std::weak_ptr<const PaintedLabel> lifetime() const { return std::shared_ptr<const PaintedLabel>(m_life, this); }
+
 private:
     class Glyphs;
     friend class PaintedItem;
@@ -93,6 +97,7 @@ private:
     int m_spreadLeft = 0;
     int m_spreadRight = 0;
     mutable std::unique_ptr<Glyphs> m_glyphs;
+    std::shared_ptr<char> m_life = std::make_shared<char>();
 };
 
 // A lowered one-pixel frame: top and left in the bevel's dark colour, bottom and right light.
