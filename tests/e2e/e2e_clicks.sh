@@ -3,8 +3,9 @@
 # Real keys and clicks on a real desktop: digits typed right after start-up replace the alarm
 # hour; a right click on "Запуск" lowers it until its popup menu closes; a double click on
 # "Запуск" arms the alarm once (its tray icon stays); with "Поверх других окон" checked,
-# activating the help window puts both windows back on top after the window manager's own
-# "always on top" was switched off.
+# activating the help window puts it back on top after the window manager's own "always on
+# top" was switched off for it. (Switched off for the clock itself, it is the user's choice,
+# which the box follows: e2e_window_managers.sh.)
 # $1: the program. Runs on the desktop of with_desktop.sh.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -32,7 +33,7 @@ edge_is() { [ "$(pixel "${panel_top_edge[@]}")" = "$1" ]; }
 edge_is_not() { [ "$(pixel "${panel_top_edge[@]}")" != "$1" ]; }
 
 both_above() { e2e_is_above "$wid" && e2e_is_above "$help"; }
-neither_above() { e2e_not_above "$wid" && e2e_not_above "$help"; }
+help_not_above() { e2e_is_above "$wid" && e2e_not_above "$help"; }
 
 # The program and this script run at a local time around noon, so the previous and the next
 # hour lie on the same day; minute 59 is waited out, since the typed minute is 59.
@@ -103,18 +104,17 @@ e2e_wait_size "$wid" 580x193
 e2e_click "$wid" "${alarm_panel[@]}"
 e2e_wait_for 5 e2e_no_tray_icon || e2e_fail "a single click on \"Отключить\" did not disarm the alarm"
 
-# Top-most order: the window manager's own "always on top" switched off for both windows
-# comes back at the next activation of the help window.
+# Top-most order: the window manager's own "always on top" switched off for the help window
+# comes back at its next activation, while the clock stays on top.
 xdotool key --clearmodifiers ctrl+h
 help=$(e2e_window "Помощь") || e2e_fail "the help window did not appear"
 e2e_wait_for 5 both_above || e2e_fail "the windows are not on top with the help window open"
-wmctrl -i -r "$wid" -b remove,above
 wmctrl -i -r "$help" -b remove,above
-e2e_wait_for 5 neither_above || e2e_fail "the window manager did not take the windows out of the top"
+e2e_wait_for 5 help_not_above || e2e_fail "the window manager did not take the help window out of the top"
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool windowactivate --sync "$help" >/dev/null 2>&1 || true
-e2e_wait_for 5 both_above || e2e_fail "activating the help window did not put both windows back on top"
-echo "e2e_clicks: activating the help window put both windows back on top"
+e2e_wait_for 5 both_above || e2e_fail "activating the help window did not put it back on top"
+echo "e2e_clicks: activating the help window put it back on top"
 
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers Escape

@@ -72,6 +72,7 @@ keys=$(grep -rhoP 'QKeySequence\(\K[^)]+' "$source_dir/src/app" | grep Key_ \
 for key in $keys; do
   section KEYS | grep -qw -- "$key" || fail "the manual page does not name the key $key"
 done
-settings=$(grep -hoP 'SettingsFileName = QStringLiteral\("\K[^"]+' "$source_dir/src/settings/form1_settings.cpp")
+settings=$(grep -hoP 'SettingsFile::FileName = QStringLiteral\("\K[^"]+' "$source_dir/src/settings/settings_file.cpp")
+[ -n "$settings" ] || fail "the settings file's name was not found in the source"
 section FILES | grep -qF "./$settings" || fail "the manual page does not name the settings file ./$settings"
 echo "test_install: program, desktop entry, icons, metainfo, copyright and manual page installed and valid under $prefix"
