@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace GlyphCache {
 
@@ -107,6 +108,10 @@ int FontGlyphs::fittedSize(const QString &text, int width, int spreadLeft, int s
         return text.isEmpty() || (ink.first >= 1 && ink.second <= width - 1);
     };
     const int own = m_font.pointSize();
+    if (clearlyInside(text, width, spreadLeft, spreadRight)) {
+        m_fit = Fit{text, width, spreadLeft, spreadRight, own};
+        return own;
+    }
     int size = own;
     const auto ownInk = inkAt(m_metrics);
     if (!inside(ownInk) && own > 1) {
@@ -127,6 +132,29 @@ int FontGlyphs::fittedSize(const QString &text, int width, int spreadLeft, int s
     }
     m_fit = Fit{text, width, spreadLeft, spreadRight, size};
     return size;
+}
+
+bool FontGlyphs::clearlyInside(const QString &text, int width, int spreadLeft, int spreadRight)
+{
+    if (m_decorated || text.isEmpty() || !std::all_of(text.begin(), text.end(), simpleCharacter))
+        return false;
+    // The kept advances, kerning and ink of each glyph, placed as the layout places them: the
+    // same sums the text engine makes for the whole text, but its whole-pixel rounding of the
+    // ink's edges may differ by a fraction of a pixel, so the answer needs a pixel to spare.
+    qreal x = 0;
+    qreal left = std::numeric_limits<qreal>::max();
+    qreal right = std::numeric_limits<qreal>::lowest();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i].unicode();
+        const Shape &glyph = shape(ch);
+        left = std::min(left, x + glyph.ink.left());
+        right = std::max(right, x + glyph.ink.right());
+        x += glyph.advance;
+        if (i + 1 < text.size())
+            x += kerning(ch, text[i + 1].unicode());
+    }
+    const qreal shift = (width - x) / 2;
+    return shift + left - spreadLeft - 1 >= 2 && shift + right + spreadRight + 1 <= width - 2;
 }
 
 std::shared_ptr<const Layout> FontGlyphs::layOut(const QString &text, QSize box)

@@ -94,6 +94,9 @@ public:
     std::shared_ptr<ColouredGlyphs> coloured(QRgb colour);
 
 private:
+    // Whether the text's ink, measured from the kept glyph shapes without shaping the text,
+    // lies inside the box with a pixel to spare on each side beyond what the fit asks.
+    bool clearlyInside(const QString &text, int width, int spreadLeft, int spreadRight);
     const Shape &shape(char16_t ch);
 
     qreal kerning(char16_t first, char16_t second);

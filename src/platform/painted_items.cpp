@@ -75,7 +75,9 @@ public:
 
     void askRepaint(QWidget *surface, const QRect &part)
     {
-        if (!surface || part.isEmpty())
+        // A stack's layers ask one after the other; a part already asked for since the surface
+        // last painted is in the repaint the toolkit holds.
+        if (!surface || part.isEmpty() || m_share->pending.contains(part))
             return;
         m_share->pending |= part;
         surface->update(m_share->pending);
