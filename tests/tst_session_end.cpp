@@ -288,7 +288,9 @@ void SessionEndTest::firingCutShortOpensNothing()
     QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), 1);
     QVERIFY(w.fake.shell.openedPaths.isEmpty());
     QCOMPARE(w.fake.beeper.beeps, 1); // the bell's tick, not the two beeps of the file action
-    QVERIFY(errors.text().contains(QStringLiteral("the alarm set for 7:0 will not ring")));
+    // It has rung: the line says so, and promises nothing about a ring to come.
+    QVERIFY(errors.text().contains(QStringLiteral("ended the session while the alarm set for 7:0 was ringing")));
+    QVERIFY(!errors.text().contains(QStringLiteral("will not ring")));
 }
 
 void SessionEndTest::ignoredHangupStaysIgnored()

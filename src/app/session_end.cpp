@@ -103,12 +103,17 @@ void TForm1::sessionEnd(const QString &cause)
     if (m_sessionEnded)
         return;
     m_sessionEnded = true;
+    // The firing stops itself when the alarm goes off: an armed alarm without it is ringing.
+    const bool ringing = alarmArmed() && !Timer3->isActive();
     // Nothing more ticks: the clock, the bell and the firing all end with the session.
     Timer1->stop();
     Timer2->stop();
     Timer3->stop();
     sessionSave();
-    if (alarmArmed())
+    if (ringing)
+        tellOnStandardError(QStringLiteral("%1 while the alarm set for %2:%3 was ringing")
+                                .arg(cause, m_alarm->hour(), m_alarm->minute()));
+    else if (alarmArmed())
         tellOnStandardError(QStringLiteral("%1: the alarm set for %2:%3 will not ring")
                                 .arg(cause, m_alarm->hour(), m_alarm->minute()));
     if (m_endSession)
