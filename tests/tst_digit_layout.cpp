@@ -3,12 +3,12 @@
 // drawn at, checked on the painted pixels. Runs in the real en_US.UTF-8 locale, where the time
 // ("12:30:45 PM") and the date ("12/13/2026") are as wide as the boxes.
 #include "platform/painted_items.h"
+#include "support/en_us_main.h"
 #include "support/windows_fixture.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QTest>
-#include <clocale>
 
 class DigitLayoutTest : public QObject {
     Q_OBJECT
@@ -277,15 +277,7 @@ void DigitLayoutTest::aFirstGuessTooBigStepsDown()
 
 int main(int argc, char *argv[])
 {
-    // The program reads its formats from the locale of its environment.
-    qputenv("LC_ALL", "en_US.UTF-8");
-    if (!std::setlocale(LC_ALL, "en_US.UTF-8")) {
-        std::fprintf(stderr, "the en_US.UTF-8 locale is missing: run scripts/ensure-locale.sh en_US.UTF-8\n");
-        return 1;
-    }
-    QApplication application(argc, argv);
-    DigitLayoutTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runInEnUsLocale<DigitLayoutTest>(argc, argv);
 }
 
 #include "tst_digit_layout.moc"

@@ -3,12 +3,12 @@
 // takes it): "12:21:39 PM" is wider than the time's box at 50 pt, and shows whole.
 #include "platform/locale_formats.h"
 #include "platform/painted_items.h"
+#include "support/en_us_main.h"
 #include "support/windows_fixture.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QTest>
-#include <clocale>
 
 class TwelveHourLocaleTest : public QObject {
     Q_OBJECT
@@ -118,15 +118,7 @@ void TwelveHourLocaleTest::theWideDateStackFollowsItsFont()
 
 int main(int argc, char *argv[])
 {
-    // The program reads its formats from the locale of its environment.
-    qputenv("LC_ALL", "en_US.UTF-8");
-    if (!std::setlocale(LC_ALL, "en_US.UTF-8")) {
-        std::fprintf(stderr, "the en_US.UTF-8 locale is missing: run scripts/ensure-locale.sh en_US.UTF-8\n");
-        return 1;
-    }
-    QApplication application(argc, argv);
-    TwelveHourLocaleTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runInEnUsLocale<TwelveHourLocaleTest>(argc, argv);
 }
 
 #include "tst_twelve_hour_locale.moc"

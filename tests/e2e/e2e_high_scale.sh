@@ -16,35 +16,25 @@ if [ "$(e2e_size root)" != 1280x800 ]; then
   exec env E2E_SCREEN_RERUN=1 TAVRIX_E2E_SCREEN=1280x800x24 bash "$here/with_desktop.sh" bash "$0" "$program"
 fi
 
-# Prints "LEFT TOP WIDTH HEIGHT" of window $1 with its frame.
-frame_of() {
-  local extents l r t b x y w h
-  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-  [ -n "$extents" ] || return 1
-  IFS=, read -r l r t b <<<"$extents"
-  IFS=, read -r x y <<<"$(e2e_place "$1")"
-  IFS=x read -r w h <<<"$(e2e_size "$1")"
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
-}
 # True when window $1 with its frame lies wholly on the screen.
 wholly_on_screen() {
   local fl ft fw fh
-  read -r fl ft fw fh <<<"$(frame_of "$1")" || return 1
+  read -r fl ft fw fh <<<"$(e2e_frame_of "$1")" || return 1
   [ "$fl" -ge 0 ] && [ "$ft" -ge 0 ] && [ $((fl + fw)) -le 1280 ] && [ $((ft + fh)) -le 800 ]
 }
 # True when window $1 with its frame spans the screen's width and its caption bar (the frame's
 # top $2 pixels) is on the screen.
 caption_on_screen() {
   local fl ft fw fh
-  read -r fl ft fw fh <<<"$(frame_of "$1")" || return 1
+  read -r fl ft fw fh <<<"$(e2e_frame_of "$1")" || return 1
   [ "$fl" -ge 0 ] && [ "$ft" -ge 0 ] && [ $((fl + fw)) -le 1280 ] && [ $((ft + $2)) -le 800 ]
 }
-frame_at() { [ "$(frame_of "$1" | cut -d' ' -f1,2)" = "$2" ]; }
+frame_at() { [ "$(e2e_frame_of "$1" | cut -d' ' -f1,2)" = "$2" ]; }
 # True when window $1's frame stands within $3 pixels of "LEFT TOP" $2 (a place kept in
 # device-independent pixels comes back rounded at twice the scale).
 frame_near() {
   local fl ft x y
-  read -r fl ft _ _ <<<"$(frame_of "$1")" || return 1
+  read -r fl ft _ _ <<<"$(e2e_frame_of "$1")" || return 1
   read -r x y <<<"$2"
   [ $((fl - x)) -le "$3" ] && [ $((x - fl)) -le "$3" ] && [ $((ft - y)) -le "$3" ] && [ $((y - ft)) -le "$3" ]
 }
@@ -57,34 +47,34 @@ export QT_SCALE_FACTOR=2 TAVRIX_PAINT_LOG=1
 e2e_start "$program"
 wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 752x190
-e2e_wait_for 10 wholly_on_screen "$wid" || e2e_fail "the clock is not wholly on screen: frame $(frame_of "$wid")"
+e2e_wait_for 10 wholly_on_screen "$wid" || e2e_fail "the clock is not wholly on screen: frame $(e2e_frame_of "$wid")"
 
 e2e_focus "$wid"
 xdotool key --clearmodifiers ctrl+o
 e2e_wait_size "$wid" 1160x386
 e2e_wait_for 10 wholly_on_screen "$wid" \
-  || e2e_fail "options mode runs off the screen: frame $(frame_of "$wid")"
+  || e2e_fail "options mode runs off the screen: frame $(e2e_frame_of "$wid")"
 e2e_screenshot high-scale-options
-echo "e2e_high_scale: options mode at $(frame_of "$wid")"
+echo "e2e_high_scale: options mode at $(e2e_frame_of "$wid")"
 
 xdotool key --clearmodifiers ctrl+h
 help=$(e2e_window "Помощь") || e2e_fail "Ctrl+H did not open the help window"
 caption=$(xprop -id "$help" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | cut -d, -f3 | tr -d ' ')
 e2e_wait_for 10 caption_on_screen "$help" "$caption" \
-  || e2e_fail "the help window's caption bar is off the screen: frame $(frame_of "$help")"
+  || e2e_fail "the help window's caption bar is off the screen: frame $(e2e_frame_of "$help")"
 e2e_screenshot high-scale-help
 
 # The user drags the help window by its caption bar 60 pixels to the left, at once.
-read -r hl ht _ _ <<<"$(frame_of "$help")"
-[ "$hl" -ge 60 ] || e2e_fail "no room to drag the help window to the left: frame $(frame_of "$help")"
+read -r hl ht _ _ <<<"$(e2e_frame_of "$help")"
+[ "$hl" -ge 60 ] || e2e_fail "no room to drag the help window to the left: frame $(e2e_frame_of "$help")"
 xdotool mousemove $((hl + 200)) $((ht + caption / 2)) mousedown 1
 for _ in 1 2 3 4 5 6; do xdotool mousemove_relative -- -10 0; done
 xdotool mouseup 1
 dragged="$((hl - 60)) $ht"
-e2e_wait_for 10 frame_at "$help" "$dragged" || e2e_fail "the drag did not move the help window: frame $(frame_of "$help")"
+e2e_wait_for 10 frame_at "$help" "$dragged" || e2e_fail "the drag did not move the help window: frame $(e2e_frame_of "$help")"
 since=$(paintings)
 e2e_wait_for 20 painted_since "$since" 3 || e2e_fail "the clock stopped painting"
-frame_at "$help" "$dragged" || e2e_fail "the help window was moved back after the user's drag: frame $(frame_of "$help")"
+frame_at "$help" "$dragged" || e2e_fail "the help window was moved back after the user's drag: frame $(e2e_frame_of "$help")"
 
 # Closed and opened again, it comes back where the user left it.
 e2e_focus "$wid"
@@ -92,7 +82,7 @@ xdotool key --clearmodifiers ctrl+h
 e2e_wait_for 10 e2e_unmapped "$help" || e2e_fail "Ctrl+H did not close the help window"
 xdotool key --clearmodifiers ctrl+h
 help=$(e2e_window "Помощь") || e2e_fail "Ctrl+H did not open the help window again"
-e2e_wait_for 10 frame_near "$help" "$dragged" 2 || e2e_fail "the help window came back elsewhere: frame $(frame_of "$help")"
+e2e_wait_for 10 frame_near "$help" "$dragged" 2 || e2e_fail "the help window came back elsewhere: frame $(e2e_frame_of "$help")"
 
 e2e_focus "$wid"
 xdotool key --clearmodifiers Escape

@@ -24,20 +24,10 @@ xprop -id "$panel" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0, 0, 100, 0"
 work_area_is() { xprop -root _NET_WORKAREA | grep -q '= 0, 100, 2560, 700'; }
 e2e_wait_for 10 work_area_is || e2e_fail "the panel did not reserve its space: $(xprop -root _NET_WORKAREA)"
 
-# Prints "LEFT TOP WIDTH HEIGHT" of window $1 with its frame.
-frame_of() {
-  local extents l r t b x y w h
-  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-  [ -n "$extents" ] || return 1
-  IFS=, read -r l r t b <<<"$extents"
-  IFS=, read -r x y <<<"$(e2e_place "$1")"
-  IFS=x read -r w h <<<"$(e2e_size "$1")"
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
-}
 # True when the centre of window $1 with its frame lies within $3 pixels of point $2 ("X,Y").
 centred_at() {
   local frame cx cy
-  frame=$(frame_of "$1") || return 1
+  frame=$(e2e_frame_of "$1") || return 1
   read -r fl ft fw fh <<<"$frame"
   IFS=, read -r cx cy <<<"$2"
   awk -v x="$((2 * fl + fw))" -v y="$((2 * ft + fh))" -v cx="$cx" -v cy="$cy" -v d="$3" \
@@ -50,16 +40,16 @@ e2e_start "$program"
 wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 e2e_wait_for 10 centred_at "$wid" "$centre" 2 \
-  || e2e_fail "the clock is not centred on the primary monitor's usable part ($centre): frame $(frame_of "$wid")"
+  || e2e_fail "the clock is not centred on the primary monitor's usable part ($centre): frame $(e2e_frame_of "$wid")"
 e2e_screenshot primary-monitor-clock
 
 e2e_focus "$wid"
 xdotool key --clearmodifiers ctrl+h
 help=$(e2e_window "Помощь") || e2e_fail "Ctrl+H did not open the help window"
 e2e_wait_for 10 centred_at "$help" "$centre" 1 \
-  || e2e_fail "the help window is not centred on the primary monitor's usable part ($centre): frame $(frame_of "$help")"
+  || e2e_fail "the help window is not centred on the primary monitor's usable part ($centre): frame $(e2e_frame_of "$help")"
 e2e_screenshot primary-monitor-help
-echo "e2e_primary_monitor: clock at $(frame_of "$wid"), help at $(frame_of "$help")"
+echo "e2e_primary_monitor: clock at $(e2e_frame_of "$wid"), help at $(e2e_frame_of "$help")"
 
 e2e_focus "$wid"
 xdotool key --clearmodifiers Escape

@@ -59,20 +59,6 @@ start_xsm() {
   [ "$(readlink "/proc/$clock_pid/exe")" = "$program" ] || e2e_fail "the window is not the clock's"
 }
 
-# Types the alarm message $1 into the alarm page; with $2 "arm", arms for 23:59 with Enter.
-type_message() {
-  e2e_focus "$wid"
-  xdotool key --clearmodifiers ctrl+o
-  e2e_wait_size "$wid" 580x193
-  xdotool key --clearmodifiers ctrl+a type 23
-  xdotool key --clearmodifiers Tab ctrl+a type 59
-  xdotool key --clearmodifiers Tab Tab ctrl+a
-  xdotool type --delay 20 "$1"
-  if [ "${2:-}" = arm ]; then
-    xdotool key --clearmodifiers Return
-    e2e_wait_for 10 e2e_tray_icon >/dev/null || e2e_fail "the alarm did not arm"
-  fi
-}
 # Types over the message; the window gives the focus back to the message box, where it was.
 retype_message() {
   e2e_focus "$wid"
@@ -82,7 +68,7 @@ retype_message() {
 saved_message() { tr -d '\r' <"$folder/Tavrix2_0.ini" | grep -a -x -F "Message=$1" >/dev/null; }
 
 start_xsm
-type_message "first checkpoint" arm
+e2e_type_alarm_message "first checkpoint" arm
 
 # 1. Checkpoint under the name "clock", through xsm's dialog.
 e2e_click "$xsm_wid" 55 48

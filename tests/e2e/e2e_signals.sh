@@ -38,22 +38,6 @@ start_clock() {
   e2e_wait_size "$wid" 376x95
 }
 
-# Types a new alarm message $1 into the alarm page, and arms the alarm for 23:59 when $2 is
-# "armed" (Enter in the message box arms it).
-type_message() {
-  e2e_focus "$wid"
-  xdotool key --clearmodifiers ctrl+o
-  e2e_wait_size "$wid" 580x193
-  # The focus is in the hour box; the tab order runs hour, minute, message switch, message.
-  xdotool key --clearmodifiers ctrl+a type 23
-  xdotool key --clearmodifiers Tab ctrl+a type 59
-  xdotool key --clearmodifiers Tab Tab ctrl+a
-  xdotool type --delay 20 "$1"
-  if [ "$2" = armed ]; then
-    xdotool key --clearmodifiers Return
-    e2e_wait_for 10 e2e_tray_icon >/dev/null || e2e_fail "the alarm did not arm"
-  fi
-}
 
 # Closes the shown window while armed: it hides, and the note is answered with OK.
 hide_armed() {
@@ -96,9 +80,9 @@ while read -r signal state; do
   start_clock plain "$run"
   message="ended by $signal $state"
   case "$state" in
-    shown-idle) type_message "$message" idle ;;
-    shown-armed) type_message "$message" armed ;;
-    hidden-armed) type_message "$message" armed; hide_armed ;;
+    shown-idle) e2e_type_alarm_message "$message" idle ;;
+    shown-armed) e2e_type_alarm_message "$message" arm ;;
+    hidden-armed) e2e_type_alarm_message "$message" arm; hide_armed ;;
   esac
   check_end "$signal" "${state#*-}" "$message"
   echo "e2e_signals: SIG$signal, $state: ended, saved"
@@ -114,7 +98,7 @@ CASES
 # Started with SIGHUP ignored, as nohup starts it: the hangup changes nothing, and the SIGTERM
 # sent after it is the one that ends the program.
 start_clock nohup nohup
-type_message "after a hangup" armed
+e2e_type_alarm_message "after a hangup" arm
 kill -s HUP "$APP_PID"
 check_end TERM armed "after a hangup"
 echo "e2e_signals: passed"

@@ -148,6 +148,34 @@ e2e_click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
+# Prints "LEFT TOP WIDTH HEIGHT" of window $1 with its frame.
+e2e_frame_of() {
+  local extents l r t b x y w h
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  [ -n "$extents" ] || return 1
+  IFS=, read -r l r t b <<<"$extents"
+  IFS=, read -r x y <<<"$(e2e_place "$1")"
+  IFS=x read -r w h <<<"$(e2e_size "$1")"
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# Types the alarm message $1 into the alarm page of window $wid, the alarm time set to 23:59;
+# with $2 "arm", arms the alarm with Enter and waits for its tray icon.
+e2e_type_alarm_message() {
+  e2e_focus "$wid"
+  xdotool key --clearmodifiers ctrl+o
+  e2e_wait_size "$wid" 580x193
+  # The focus is in the hour box; the tab order runs hour, minute, message switch, message.
+  xdotool key --clearmodifiers ctrl+a type 23
+  xdotool key --clearmodifiers Tab ctrl+a type 59
+  xdotool key --clearmodifiers Tab Tab ctrl+a
+  xdotool type --delay 20 "$1"
+  if [ "${2:-}" = arm ]; then
+    xdotool key --clearmodifiers Return
+    e2e_wait_for 10 e2e_tray_icon >/dev/null || e2e_fail "the alarm did not arm"
+  fi
+}
+
 # Prints the id of the program's icon inside the tray host, if it is embedded there.
 e2e_tray_icon() {
   local host id
