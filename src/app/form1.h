@@ -9,6 +9,7 @@
 
 class Alarm;
 class BevelPanel;
+class ClockFace;
 class EditBox;
 class PaintedFrame;
 class PaintedItem;
@@ -25,7 +26,6 @@ class QToolButton;
 class SettingsFile;
 class TForm2;
 struct ClockSettings;
-struct DigitStack;
 
 // The main window: the clock with its time and date stacks, the mode panels, and the options
 // pages (alarm, time and date looks, other options). The window holds no model of its own:
@@ -222,11 +222,6 @@ private:
     void applyPalette();
     // The shadow-distance box shows its digit in the desktop's window-text colour.
     void applyLongColour();
-    // The date stack takes the time stack's fonts, label by label.
-    void copyTimeLabelsToDate();
-    // The five labels of each stack, as the font and colour choices reach them.
-    DigitStack timeStack() const;
-    DigitStack dateStack() const;
     bool FormClose();
     // The alarm time formed from the hour and minute boxes has come. An unreadable one
     // disarms the alarm and is reported once.
@@ -242,8 +237,9 @@ private:
     std::function<TForm2 *()> m_makeHelpWindow;
     TColor m_colour;
     TColor m_fontColour;
+    std::unique_ptr<ClockFace> m_face;
+    std::unique_ptr<PaintedFrame> m_optionFrame;
     std::vector<PaintedItem *> m_paintOrder;
-    std::vector<std::unique_ptr<PaintedItem>> m_paintedItems;
     bool m_centred = false;
     bool m_clockStopped = false;
     std::function<void()> m_endProgram;

@@ -2,26 +2,14 @@
 // The layered digits: time and date refresh, shadow placement and the volume switch.
 #include "app/form1.h"
 
-#include "display/digit_stack.h"
-
+#include "display/clock_face.h"
 #include "platform/bevel_panel.h"
 #include "platform/edit_box.h"
 #include "platform/integer_rule.h"
-#include "platform/locale_formats.h"
-#include "platform/painted_items.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QTimer>
-
-namespace {
-void writeStack(PaintedLabel *number, std::initializer_list<PaintedLabel *> copies, const QString &text)
-{
-    number->setText(text);
-    for (PaintedLabel *copy : copies)
-        copy->setText(number->text());
-}
-} // namespace
 
 void TForm1::scheduleTimeRefresh()
 {
@@ -35,14 +23,12 @@ void TForm1::scheduleTimeRefresh()
 
 void TForm1::Timer1Timer()
 {
-    writeStack(Lab1_Time_Number, {Lab1_Time_Shade, Lab1_TV1, Lab1_TV2, Lab1_TV3},
-               LocaleFormats::longTime(m_desktop.clock.now().time()));
+    m_face->showTime(m_desktop.clock.now().time());
 }
 
 void TForm1::refreshDate()
 {
-    writeStack(Lab1_Date_Number, {Lab1_Date_Shade, Lab1_DV1, Lab1_DV2, Lab1_DV3},
-               LocaleFormats::shortDate(m_desktop.clock.now().date()));
+    m_face->showDate(m_desktop.clock.now().date());
 }
 
 void TForm1::Edit2_LongChange()
@@ -54,35 +40,14 @@ void TForm1::Edit2_LongChange()
         Edit2_Long->setText(QStringLiteral("9"));
     if (distance && *distance > 9)
         Edit2_Long->setText(QStringLiteral("9"));
-
-    const bool volumeOff = CBox_V->isChecked();
-    const PaintedLabel *timeBase = volumeOff ? Lab1_Time_Number : Lab1_TV3;
-    const PaintedLabel *dateBase = volumeOff ? Lab1_Date_Number : Lab1_DV3;
-    const int d = IntegerRule::toInt(Edit2_Long->text());
-    Lab1_Time_Shade->setLeft(timeBase->left() + d);
-    Lab1_Time_Shade->setTop(timeBase->top() + d);
-    Lab1_Date_Shade->setLeft(dateBase->left() + d);
-    Lab1_Date_Shade->setTop(dateBase->top() + d);
-    timeStack().fitTogether();
-    dateStack().fitTogether();
+    m_face->placeShadows(IntegerRule::toInt(Edit2_Long->text()));
 }
 
 void TForm1::CBox_VClick()
 {
     const bool volumeOn = !CBox_V->isChecked();
-    for (PaintedLabel *layer : {Lab1_TV1, Lab1_TV2, Lab1_TV3, Lab1_DV1, Lab1_DV2, Lab1_DV3})
-        layer->setVisible(volumeOn);
+    m_face->setVolumeShown(volumeOn);
     Lab2_col_VT->setEnabled(volumeOn);
     Pan2_col_VT->setVisible(volumeOn);
     Edit2_LongChange();
-}
-
-DigitStack TForm1::timeStack() const
-{
-    return {Lab1_Time_Number, Lab1_Time_Shade, {Lab1_TV1, Lab1_TV2, Lab1_TV3}};
-}
-
-DigitStack TForm1::dateStack() const
-{
-    return {Lab1_Date_Number, Lab1_Date_Shade, {Lab1_DV1, Lab1_DV2, Lab1_DV3}};
 }
