@@ -27,22 +27,27 @@ class SettingsFile;
 class TForm2;
 struct ClockSettings;
 
-// The main window: the clock with its time and date stacks, the mode panels, and the options
-// pages (alarm, time and date looks, other options). The window holds no model of its own:
-// its controls are its state. The reactions are defined by subsystem:
-//   app/form1.cpp          construction, layout, the start-up sequence and the wiring of
-//                          every signal
-//   app/form1_modes.cpp    modes, menu, shortcut keys, help, exit, close, stay on top
-//   app/program.h          the title, the beep's sound name and the digits' sizes
-//   display/form1_digits.cpp     time and date refresh, shadow placement, volume switch
-//   display/form1_appearance.cpp fonts and colours
-//   display/digit_stack.*        a stack's font and colours, a swatch's colour (shared
-//                                with the settings)
-//   settings/form1_settings.cpp  load, save, show-time read, reset
-//   alarm/form1_alarm.cpp        the alarm page, bell and firing
-//   alarm/form1_tray.cpp         the tray indicator and hidden running
-//   app/form1_accessibility.cpp  names for screen readers
-//   app/session_end.*            the end of the desktop session: signals, the session manager
+// The main window: the clock face, the mode panels, and the options pages (alarm, time and
+// date looks, other options). The window is the frame around models and views that know
+// nothing of it: the clock face draws the digits, the alarm keeps the alarm time and its armed
+// state, the settings file reads and writes a settings value. The window's slices, all in app/:
+//   form1.cpp                construction, layout, the start-up sequence and the wiring of
+//                            every signal
+//   form1_modes.cpp          modes, menu, shortcut keys, help, exit, close, stay on top
+//   form1_digits.cpp         time and date refresh, shadow placement, volume switch
+//   form1_appearance.cpp     fonts and colours
+//   form1_settings.cpp       load, save, show-time read, reset
+//   form1_alarm.cpp          the alarm page, bell and firing
+//   form1_tray.cpp           the tray indicator and hidden running
+//   form1_accessibility.cpp  names for screen readers
+//   session_end.*            the end of the desktop session: signals, the session manager
+//   program.h                the title, the beep's sound name and the digits' sizes
+// Below the window, each including only itself and platform/:
+//   display/clock_face.*     the time and date stacks, their frames and paint order
+//   display/digit_stack.*    one stack's font, colours and fit
+//   settings/                the settings value and the settings file
+//   alarm/alarm.*            the alarm model
+//   help/                    the help window
 class TForm1 : public QWidget {
     Q_OBJECT
 
