@@ -3,6 +3,7 @@
 
 #include "alarm/alarm.h"
 #include "app/program.h"
+#include "display/clock_face.h"
 #include "help/form2.h"
 #include "platform/above_state_watch.h"
 #include "platform/app_error.h"
@@ -39,7 +40,6 @@ const FontSpec WindowFont{QStringLiteral("MS Sans Serif"), 8, Colours::clNavy};
 const FontSpec EditFont{QStringLiteral("MS Sans Serif"), 8, Colours::clBlack};
 const FontSpec SwatchFont{QStringLiteral("MS Sans Serif"), 10, Colours::clBlack, true};
 const FontSpec LongFont{QStringLiteral("MS Sans Serif"), 8, Colours::clWindowText};
-const QSize StackLabelSize(310, 76);
 
 // The controls start with the settings' defaults, which the load then writes over.
 const ClockSettings Defaults;
@@ -190,42 +190,33 @@ void TForm1::attachHelpWindowMaker(std::function<TForm2 *()> make)
 
 void TForm1::createClockArea()
 {
-    auto label = [this](int left, int top, const QString &text, TColor colour) {
-        auto item = std::make_unique<PaintedLabel>(this, QRect(QPoint(left, top), StackLabelSize),
-                                                   text, digitFont(colour));
-        PaintedLabel *raw = item.get();
-        m_paintedItems.push_back(std::move(item));
-        return raw;
-    };
-    auto frame = [this](QRect rect) {
-        auto item = std::make_unique<PaintedFrame>(this, rect);
-        PaintedFrame *raw = item.get();
-        m_paintedItems.push_back(std::move(item));
-        return raw;
-    };
     const QString time = QStringLiteral("12:30:45");
     // Today's date from the start: a window stretched by its window manager shows nothing
     // that was never meant to be seen.
     const QString date = LocaleFormats::shortDate(m_desktop.clock.now().date());
-    Lab1_Time_Number = label(8, 8, time, Defaults.time.fontColour);
-    Lab1_TV1 = label(9, 9, time, Defaults.time.volumeColour);
-    Lab1_TV2 = label(10, 10, time, Defaults.time.volumeColour);
-    Lab1_TV3 = label(11, 11, time, Defaults.time.volumeColour);
-    Lab1_Time_Shade = label(16, 16, time, Defaults.shadeColour);
-    Lab1_Date_Number = label(10, 104, date, Defaults.date.fontColour);
-    Lab1_DV1 = label(11, 105, date, Defaults.date.volumeColour);
-    Lab1_DV2 = label(12, 106, date, Defaults.date.volumeColour);
-    Lab1_DV3 = label(13, 107, date, Defaults.date.volumeColour);
-    Lab1_Date_Shade = label(18, 112, date, Defaults.shadeColour);
-    Bevel_Time = frame(QRect(8, 8, 313, 81));
-    Bevel_Date = frame(QRect(8, 104, 313, 81));
-    Bevel_Option = frame(QRect(378, 6, 197, 180));
+    const FaceLook look{digitFont(Defaults.time.fontColour), digitFont(Defaults.date.fontColour),
+                        Defaults.time.volumeColour, Defaults.date.volumeColour, Defaults.shadeColour};
+    m_face = std::make_unique<ClockFace>(this, look, time, date);
+    const DigitStack &timeStack = m_face->stack(ClockFace::Time);
+    const DigitStack &dateStack = m_face->stack(ClockFace::Date);
+    Lab1_Time_Number = timeStack.number;
+    Lab1_TV1 = timeStack.layers[0];
+    Lab1_TV2 = timeStack.layers[1];
+    Lab1_TV3 = timeStack.layers[2];
+    Lab1_Time_Shade = timeStack.shade;
+    Lab1_Date_Number = dateStack.number;
+    Lab1_DV1 = dateStack.layers[0];
+    Lab1_DV2 = dateStack.layers[1];
+    Lab1_DV3 = dateStack.layers[2];
+    Lab1_Date_Shade = dateStack.shade;
+    Bevel_Time = m_face->frame(ClockFace::Time);
+    Bevel_Date = m_face->frame(ClockFace::Date);
+    m_optionFrame = std::make_unique<PaintedFrame>(this, QRect(378, 6, 197, 180));
+    Bevel_Option = m_optionFrame.get();
 
-    // The frames lie above both shadows and the date's volume, below the time's volume and
-    // both numbers.
-    m_paintOrder = {Lab1_Date_Shade, Lab1_DV3,  Lab1_DV2,  Lab1_DV1,         Lab1_Time_Shade,
-                    Bevel_Date,      Bevel_Time, Lab1_TV3, Lab1_TV2,         Lab1_TV1,
-                    Lab1_Time_Number, Lab1_Date_Number, Bevel_Option};
+    // The options' frame lies above the whole face.
+    m_paintOrder = m_face->paintOrder();
+    m_paintOrder.push_back(Bevel_Option);
 }
 
 void TForm1::createFrame()
@@ -494,8 +485,9 @@ void TForm1::paintEvent(QPaintEvent *event)
         return;
     for (const QRect &part : event->region())
         m_paintedSinceLog += qint64(part.width()) * part.height();
-    if (Lab1_Time_Number->text() != m_lastLoggedTime) {
-        m_lastLoggedTime = Lab1_Time_Number->text();
+    const QString &shown = m_face->stack(ClockFace::Time).number->text();
+    if (shown != m_lastLoggedTime) {
+        m_lastLoggedTime = shown;
         std::fprintf(stderr, "%lld %s %lld\n", QDateTime::currentMSecsSinceEpoch(),
                      qPrintable(m_lastLoggedTime), m_paintedSinceLog);
         m_paintedSinceLog = 0;

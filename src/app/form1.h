@@ -9,6 +9,7 @@
 
 class Alarm;
 class BevelPanel;
+class ClockFace;
 class EditBox;
 class PaintedFrame;
 class PaintedItem;
@@ -25,24 +26,28 @@ class QToolButton;
 class SettingsFile;
 class TForm2;
 struct ClockSettings;
-struct DigitStack;
 
-// The main window: the clock with its time and date stacks, the mode panels, and the options
-// pages (alarm, time and date looks, other options). The window holds no model of its own:
-// its controls are its state. The reactions are defined by subsystem:
-//   app/form1.cpp          construction, layout, the start-up sequence and the wiring of
-//                          every signal
-//   app/form1_modes.cpp    modes, menu, shortcut keys, help, exit, close, stay on top
-//   app/program.h          the title, the beep's sound name and the digits' sizes
-//   display/form1_digits.cpp     time and date refresh, shadow placement, volume switch
-//   display/form1_appearance.cpp fonts and colours
-//   display/digit_stack.*        a stack's font and colours, a swatch's colour (shared
-//                                with the settings)
-//   settings/form1_settings.cpp  load, save, show-time read, reset
-//   alarm/form1_alarm.cpp        the alarm page, bell and firing
-//   alarm/form1_tray.cpp         the tray indicator and hidden running
-//   app/form1_accessibility.cpp  names for screen readers
-//   app/session_end.*            the end of the desktop session: signals, the session manager
+// The main window: the clock face, the mode panels, and the options pages (alarm, time and
+// date looks, other options). The window is the frame around models and views that know
+// nothing of it: the clock face draws the digits, the alarm keeps the alarm time and its armed
+// state, the settings file reads and writes a settings value. The window's slices, all in app/:
+//   form1.cpp                construction, layout, the start-up sequence and the wiring of
+//                            every signal
+//   form1_modes.cpp          modes, menu, shortcut keys, help, exit, close, stay on top
+//   form1_digits.cpp         time and date refresh, shadow placement, volume switch
+//   form1_appearance.cpp     fonts and colours
+//   form1_settings.cpp       load, save, show-time read, reset
+//   form1_alarm.cpp          the alarm page, bell and firing
+//   form1_tray.cpp           the tray indicator and hidden running
+//   form1_accessibility.cpp  names for screen readers
+//   session_end.*            the end of the desktop session: signals, the session manager
+//   program.h                the title, the beep's sound name and the digits' sizes
+// Below the window, each including only itself and platform/:
+//   display/clock_face.*     the time and date stacks, their frames and paint order
+//   display/digit_stack.*    one stack's font, colours and fit
+//   settings/                the settings value and the settings file
+//   alarm/alarm.*            the alarm model
+//   help/                    the help window
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -222,11 +227,6 @@ private:
     void applyPalette();
     // The shadow-distance box shows its digit in the desktop's window-text colour.
     void applyLongColour();
-    // The date stack takes the time stack's fonts, label by label.
-    void copyTimeLabelsToDate();
-    // The five labels of each stack, as the font and colour choices reach them.
-    DigitStack timeStack() const;
-    DigitStack dateStack() const;
     bool FormClose();
     // The alarm time formed from the hour and minute boxes has come. An unreadable one
     // disarms the alarm and is reported once.
@@ -242,8 +242,9 @@ private:
     std::function<TForm2 *()> m_makeHelpWindow;
     TColor m_colour;
     TColor m_fontColour;
+    std::unique_ptr<ClockFace> m_face;
+    std::unique_ptr<PaintedFrame> m_optionFrame;
     std::vector<PaintedItem *> m_paintOrder;
-    std::vector<std::unique_ptr<PaintedItem>> m_paintedItems;
     bool m_centred = false;
     bool m_clockStopped = false;
     std::function<void()> m_endProgram;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/digit_stack.h"
 
-#include "platform/bevel_panel.h"
 #include "platform/painted_items.h"
 
 #include <algorithm>
@@ -38,9 +37,4 @@ void DigitStack::fitTogether() const
     }
     for (PaintedLabel *label : {number, shade, layers[0], layers[1], layers[2]})
         label->setStackSpread(left, right);
-}
-
-TColor swatchColour(const BevelPanel *swatch)
-{
-    return swatch->colour().value_or(Colours::clNone);
 }

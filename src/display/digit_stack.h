@@ -6,7 +6,6 @@
 
 #include <array>
 
-class BevelPanel;
 class PaintedLabel;
 
 // One stack of the clock's digits: the front number, its shadow and the three volume layers.
@@ -23,6 +22,3 @@ struct DigitStack {
     // ink inside the number's box: the frame around it then cuts nothing of the stack.
     void fitTogether() const;
 };
-
-// The colour a swatch shows; clNone while it has none of its own.
-TColor swatchColour(const BevelPanel *swatch);

@@ -156,3 +156,8 @@ void BevelPanel::changeEvent(QEvent *event)
         update();
     QWidget::changeEvent(event);
 }
+
+TColor swatchColour(const BevelPanel *swatch)
+{
+    return swatch->colour().value_or(Colours::clNone);
+}

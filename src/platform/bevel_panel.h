@@ -64,3 +64,6 @@ private:
     // The held left press is the second of a double click.
     bool m_doublePress = false;
 };
+
+// The colour a panel used as a colour swatch shows; clNone while it has none of its own.
+TColor swatchColour(const BevelPanel *swatch);

@@ -2,11 +2,10 @@
 // The settings: applied to the controls at load and reset, read back from them for the save.
 #include "app/form1.h"
 
-#include "display/digit_stack.h"
+#include "display/clock_face.h"
 #include "platform/bevel_panel.h"
 #include "platform/edit_box.h"
 #include "platform/integer_rule.h"
-#include "platform/painted_items.h"
 #include "settings/settings_file.h"
 
 #include <QCheckBox>
@@ -15,8 +14,8 @@
 namespace {
 // One stack's font and volume colour. The panel's font takes the name first, then the colour,
 // then the style, as the font choices build it; the stack takes all at once.
-void applyStackLook(const StackLook &look, BevelPanel *panel, const DigitStack &stack,
-                    BevelPanel *volumeSwatch, const BevelPanel *shadeSwatch)
+void applyStackLook(const StackLook &look, BevelPanel *panel, ClockFace &face,
+                    ClockFace::Stack stack, BevelPanel *volumeSwatch, const BevelPanel *shadeSwatch)
 {
     FontSpec font = panel->ownFont().value_or(FontSpec{});
     if (!look.fontName.isEmpty())
@@ -35,16 +34,16 @@ void applyStackLook(const StackLook &look, BevelPanel *panel, const DigitStack &
 
     font.size = look.fontSize;
     volumeSwatch->setColour(look.volumeColour);
-    stack.setFont(font, swatchColour(shadeSwatch), swatchColour(volumeSwatch));
+    face.setFont(stack, font, swatchColour(shadeSwatch), swatchColour(volumeSwatch));
 }
 
-StackLook readStackLook(const BevelPanel *panel, const PaintedLabel *number,
+StackLook readStackLook(const BevelPanel *panel, const FontSpec &stackFont,
                         const BevelPanel *volumeSwatch)
 {
     StackLook look;
     look.setFont(panel->ownFont().value_or(FontSpec{}));
     // The panel shows its caption small: the size is the stack's.
-    look.fontSize = number->font().size;
+    look.fontSize = stackFont.size;
     look.volumeColour = swatchColour(volumeSwatch);
     return look;
 }
@@ -65,14 +64,13 @@ void TForm1::applySettings(const ClockSettings &settings)
     Edit3_Message->setText(settings.message);
     Edit3_OpenFile->setText(settings.openFile);
 
-    applyStackLook(settings.time, Pan2_FT, timeStack(), Pan2_col_VT, Pan2_col_Shade);
-    applyStackLook(settings.date, Pan2_FD, dateStack(), Pan2_col_VD, Pan2_col_Shade);
+    applyStackLook(settings.time, Pan2_FT, *m_face, ClockFace::Time, Pan2_col_VT, Pan2_col_Shade);
+    applyStackLook(settings.date, Pan2_FD, *m_face, ClockFace::Date, Pan2_col_VD, Pan2_col_Shade);
 
     CBox_Font->setChecked(settings.dateLikeTime);
 
     Pan2_col_Shade->setColour(settings.shadeColour);
-    Lab1_Date_Shade->setFontColour(swatchColour(Pan2_col_Shade));
-    Lab1_Time_Shade->setFontColour(swatchColour(Pan2_col_Shade));
+    m_face->setShadeColour(swatchColour(Pan2_col_Shade));
 
     // The window takes the stored background even while "Windows" stays checked.
     Pan2_col_Fon->setColour(settings.backgroundColour);
@@ -97,8 +95,8 @@ ClockSettings TForm1::currentSettings() const
     ClockSettings settings;
     settings.message = Edit3_Message->text();
     settings.openFile = Edit3_OpenFile->text();
-    settings.time = readStackLook(Pan2_FT, Lab1_Time_Number, Pan2_col_VT);
-    settings.date = readStackLook(Pan2_FD, Lab1_Date_Number, Pan2_col_VD);
+    settings.time = readStackLook(Pan2_FT, m_face->font(ClockFace::Time), Pan2_col_VT);
+    settings.date = readStackLook(Pan2_FD, m_face->font(ClockFace::Date), Pan2_col_VD);
     settings.dateLikeTime = CBox_Font->isChecked();
     settings.shadeColour = swatchColour(Pan2_col_Shade);
     settings.backgroundColour = swatchColour(Pan2_col_Fon);

@@ -3,9 +3,8 @@
 #include "app/form1.h"
 
 #include "app/program.h"
-#include "display/digit_stack.h"
+#include "display/clock_face.h"
 #include "platform/bevel_panel.h"
-#include "platform/painted_items.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,15 +17,15 @@ constexpr int FontPanelPoints = 8;
 // One stack's font panel, labels and volume swatch, as the font choice works on them.
 struct StackLook {
     BevelPanel *fontPanel;
-    DigitStack stack;
+    ClockFace::Stack stack;
     BevelPanel *volumeSwatch;
 };
 
-bool chooseStackFont(const Desktop &desktop, QWidget *owner, const StackLook &look,
-                     const BevelPanel *shadeSwatch)
+bool chooseStackFont(const Desktop &desktop, QWidget *owner, ClockFace &face,
+                     const StackLook &look, const BevelPanel *shadeSwatch)
 {
     FontSpec seed = look.fontPanel->ownFont().value_or(FontSpec{});
-    seed.size = look.stack.number->font().size;
+    seed.size = face.font(look.stack).size;
     const std::optional<FontSpec> chosen = desktop.dialogs.chooseFont(owner, seed, App::DigitSizes);
     if (!chosen)
         return false;
@@ -36,7 +35,7 @@ bool chooseStackFont(const Desktop &desktop, QWidget *owner, const StackLook &lo
     panelFont.size = FontPanelPoints;
     look.fontPanel->setOwnFont(panelFont);
 
-    look.stack.setFont(*chosen, swatchColour(shadeSwatch), swatchColour(look.volumeSwatch));
+    face.setFont(look.stack, *chosen, swatchColour(shadeSwatch), swatchColour(look.volumeSwatch));
     return true;
 }
 
@@ -53,62 +52,45 @@ bool chooseSwatchColour(const Desktop &desktop, QWidget *owner, BevelPanel *swat
 
 void TForm1::Pan2_FTClick()
 {
-    const bool chosen = chooseStackFont(
-        m_desktop, this,
-        {Pan2_FT, timeStack(), Pan2_col_VT},
-        Pan2_col_Shade);
+    const bool chosen = chooseStackFont(m_desktop, this, *m_face,
+                                        {Pan2_FT, ClockFace::Time, Pan2_col_VT}, Pan2_col_Shade);
     if (!chosen || !CBox_Font->isChecked())
         return;
     Pan2_FD->setCaption(Pan2_FT->caption());
     if (Pan2_FT->ownFont())
         Pan2_FD->setOwnFont(*Pan2_FT->ownFont());
     Pan2_col_VD->setColour(swatchColour(Pan2_col_VT));
-    copyTimeLabelsToDate();
+    m_face->copyTimeFontsToDate();
 }
 
 void TForm1::Pan2_FDClick()
 {
-    chooseStackFont(
-        m_desktop, this,
-        {Pan2_FD, dateStack(), Pan2_col_VD},
-        Pan2_col_Shade);
-}
-
-void TForm1::copyTimeLabelsToDate()
-{
-    Lab1_Date_Number->setFont(Lab1_Time_Number->font());
-    Lab1_Date_Shade->setFont(Lab1_Time_Shade->font());
-    Lab1_DV1->setFont(Lab1_TV1->font());
-    Lab1_DV2->setFont(Lab1_TV2->font());
-    Lab1_DV3->setFont(Lab1_TV3->font());
+    chooseStackFont(m_desktop, this, *m_face, {Pan2_FD, ClockFace::Date, Pan2_col_VD},
+                    Pan2_col_Shade);
 }
 
 void TForm1::Pan2_col_VTClick()
 {
     if (chooseSwatchColour(m_desktop, this, Pan2_col_VT))
-        for (PaintedLabel *layer : {Lab1_TV1, Lab1_TV2, Lab1_TV3})
-            layer->setFontColour(swatchColour(Pan2_col_VT));
+        m_face->setVolumeColour(ClockFace::Time, swatchColour(Pan2_col_VT));
     // The linked date follows the time's volume colour even after a cancel.
     if (CBox_Font->isChecked()) {
         Pan2_col_VD->setColour(swatchColour(Pan2_col_VT));
-        for (PaintedLabel *layer : {Lab1_DV1, Lab1_DV2, Lab1_DV3})
-            layer->setFontColour(swatchColour(Pan2_col_VD));
+        m_face->setVolumeColour(ClockFace::Date, swatchColour(Pan2_col_VD));
     }
 }
 
 void TForm1::Pan2_col_VDClick()
 {
     if (chooseSwatchColour(m_desktop, this, Pan2_col_VD))
-        for (PaintedLabel *layer : {Lab1_DV1, Lab1_DV2, Lab1_DV3})
-            layer->setFontColour(swatchColour(Pan2_col_VD));
+        m_face->setVolumeColour(ClockFace::Date, swatchColour(Pan2_col_VD));
 }
 
 void TForm1::Pan2_col_ShadeClick()
 {
     if (!chooseSwatchColour(m_desktop, this, Pan2_col_Shade))
         return;
-    Lab1_Time_Shade->setFontColour(swatchColour(Pan2_col_Shade));
-    Lab1_Date_Shade->setFontColour(swatchColour(Pan2_col_Shade));
+    m_face->setShadeColour(swatchColour(Pan2_col_Shade));
 }
 
 void TForm1::Pan2_col_FonClick()
@@ -136,7 +118,7 @@ void TForm1::CBox_FontClick()
         if (Pan2_FT->ownFont())
             Pan2_FD->setOwnFont(*Pan2_FT->ownFont());
         Pan2_FD->setCaption(Pan2_FT->caption());
-        copyTimeLabelsToDate();
+        m_face->copyTimeFontsToDate();
     } else {
         Pan2_FD->setEnabled(true);
         Lab2_col_VD->setEnabled(true);

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The layered digits: time and date refresh, shadow placement and the volume switch.
+#include "app/form1.h"
+
+#include "display/clock_face.h"
+#include "platform/bevel_panel.h"
+#include "platform/edit_box.h"
+#include "platform/integer_rule.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTimer>
+
+void TForm1::scheduleTimeRefresh()
+{
+    if (m_clockStopped)
+        return;
+    // A few milliseconds after the next turn of the second, so each second shows on time
+    // and none is skipped or shown twice.
+    const int msec = m_desktop.clock.now().time().msec();
+    Timer1->start(1000 - msec + 5);
+}
+
+void TForm1::Timer1Timer()
+{
+    m_face->showTime(m_desktop.clock.now().time());
+}
+
+void TForm1::refreshDate()
+{
+    m_face->showDate(m_desktop.clock.now().date());
+}
+
+void TForm1::Edit2_LongChange()
+{
+    Edit2_Long->selectAll();
+    const auto distance = IntegerRule::read(Edit2_Long->text());
+    // Each write of "9" re-enters this placement, which then places the shadows at 9.
+    if (!distance)
+        Edit2_Long->setText(QStringLiteral("9"));
+    if (distance && *distance > 9)
+        Edit2_Long->setText(QStringLiteral("9"));
+    m_face->placeShadows(IntegerRule::toInt(Edit2_Long->text()));
+}
+
+void TForm1::CBox_VClick()
+{
+    const bool volumeOn = !CBox_V->isChecked();
+    m_face->setVolumeShown(volumeOn);
+    Lab2_col_VT->setEnabled(volumeOn);
+    Pan2_col_VT->setVisible(volumeOn);
+    Edit2_LongChange();
+}
