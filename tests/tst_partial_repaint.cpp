@@ -256,10 +256,11 @@ void PartialRepaintTest::thePaintLogCountsTheRepaintedPixels()
     recorder.clear();
     windows.fake.clock.set(QTime(12, 30, 46, 5));
     form.Timer1Timer();
-    QTest::qWaitFor([&] { return recorder.paints > 0; });
+    const bool painted = QTest::qWaitFor([&] { return recorder.paints > 0; });
     settle(recorder);
     std::fflush(stderr);
     dup2(kept, STDERR_FILENO);
+    QVERIFY(painted);
     close(kept);
 
     qint64 pixels = 0;

@@ -45,7 +45,7 @@ painted_since() { [ "$(paintings)" -ge $(($1 + $2)) ]; }
 
 export QT_SCALE_FACTOR=2 TAVRIX_PAINT_LOG=1
 e2e_start "$program"
-wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 752x190
 e2e_wait_for 10 wholly_on_screen "$wid" || e2e_fail "the clock is not wholly on screen: frame $(e2e_frame_of "$wid")"
 

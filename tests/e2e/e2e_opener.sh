@@ -13,7 +13,7 @@ program=$1
 work=$(mktemp -d)
 
 opened() { [ -s "$work/opened" ]; }
-error_box() { xdotool search --onlyvisible --name '^Tavrix  ver 2.0$' 2>/dev/null | grep -qvx "$wid"; }
+error_box() { xdotool search --onlyvisible --name "^$TAVRIX_TITLE\$" 2>/dev/null | grep -qvx "$wid"; }
 # The clock paints each new second (TAVRIX_PAINT_LOG): $2 more paintings since count $1 mean
 # that the program's event loop has run on for at least $2 - 1 seconds.
 paintings() { grep -cE '^[0-9]{13} ' "$E2E_LOG" || true; }
@@ -47,7 +47,7 @@ start_and_arm() {
   rm -f "$work/opened" "$work/release" "$work/ended"
   printf '[Option]\r\nOpenFile=%s\r\n' "$1" >"$work/run/Tavrix2_0.ini"
   e2e_start "$program" "$work/run"
-  wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+  wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
   e2e_wait_size "$wid" 376x95
   e2e_focus "$wid"
   xdotool key --clearmodifiers ctrl+o
@@ -91,7 +91,7 @@ echo 3 >"$work/exit-code"
 start_and_arm notes.txt
 e2e_wait_for 10 opened || e2e_fail "the opener was not started"
 e2e_wait_for 10 error_box || e2e_fail "no error box after the opener failed at once"
-box=$(xdotool search --onlyvisible --name '^Tavrix  ver 2.0$' | grep -vx "$wid" | head -n1)
+box=$(xdotool search --onlyvisible --name "^$TAVRIX_TITLE\$" | grep -vx "$wid" | head -n1)
 e2e_screenshot opener-failed-at-once
 e2e_focus "$box"
 xdotool key --clearmodifiers Return

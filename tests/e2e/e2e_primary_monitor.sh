@@ -37,7 +37,7 @@ centred_at() {
 # The centre of the right monitor's usable part: 1280 + 1280 / 2, 100 + 700 / 2.
 centre=1920,450
 e2e_start "$program"
-wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 e2e_wait_for 10 centred_at "$wid" "$centre" 2 \
   || e2e_fail "the clock is not centred on the primary monitor's usable part ($centre): frame $(e2e_frame_of "$wid")"

@@ -12,7 +12,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 program=$(readlink -f "$1")
-title="Tavrix  ver 2.0"
+title=$TAVRIX_TITLE
 command -v xsm >/dev/null || e2e_fail "xsm is missing (Debian package x11-session-utils)"
 
 work=$(mktemp -d)

@@ -10,7 +10,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 program=$(readlink -f "$1")
-title="Tavrix  ver 2.0"
+title=$TAVRIX_TITLE
 work=$(mktemp -d)
 trap 'kill "${APP_PID:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 

@@ -15,7 +15,7 @@ shot=$(mktemp --suffix=.png)
 printf '[Option]\r\nLong=9\r\n' >"$folder/Tavrix2_0.ini"
 LC_ALL=en_US.UTF-8 e2e_start "$program" "$folder"
 trap 'kill "${APP_PID:-}" 2>/dev/null || true; rm -rf "$folder" "$shot"' EXIT
-wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 
 # Prints "x y r g b" for each pixel of the client area's rectangle "WIDTHxHEIGHT+LEFT+TOP", in

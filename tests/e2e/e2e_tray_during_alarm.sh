@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib.sh"
 program=$1
 
 e2e_start "$program"
-wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear"
+wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 e2e_focus "$wid"
 xdotool key --clearmodifiers ctrl+o

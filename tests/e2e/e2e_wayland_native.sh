@@ -40,7 +40,7 @@ stop_app() {
 # In the Wayland session with XWayland: an X11 window of the compositor's X server.
 start_with DISPLAY="$xwayland"
 e2e_wait_for 30 painted || e2e_fail "no time painted on XWayland"
-DISPLAY=$xwayland e2e_wait_for 10 e2e_find_window "Tavrix  ver 2.0" >/dev/null \
+DISPLAY=$xwayland e2e_wait_for 10 e2e_find_window "$TAVRIX_TITLE" >/dev/null \
   || e2e_fail "no window of the clock on XWayland"
 stop_app
 
@@ -50,8 +50,8 @@ for how in named fallback; do
   if [ "$how" = named ]; then start_with QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client
   else start_with WAYLAND_DEBUG=client; fi
   e2e_wait_for 30 painted || e2e_fail "no time painted as a Wayland window ($how)"
-  grep -q 'xdg_toplevel@[0-9]*\.set_title("Tavrix  ver 2.0")' "$E2E_LOG" \
-    || e2e_fail "no Wayland toplevel titled \"Tavrix  ver 2.0\" ($how)"
+  grep -qF "set_title(\"$TAVRIX_TITLE\")" "$E2E_LOG" \
+    || e2e_fail "no Wayland toplevel titled \"$TAVRIX_TITLE\" ($how)"
   grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$E2E_LOG" || e2e_fail "no buffer shown on Wayland ($how)"
   ! grep -q 'Could not find the Qt platform plugin' "$E2E_LOG" || e2e_fail "a platform plugin is missing ($how)"
   e2e_running "$app_pid" || e2e_fail "the program ended on Wayland ($how)"

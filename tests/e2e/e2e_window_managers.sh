@@ -59,7 +59,7 @@ other_active() {
 }
 
 e2e_start "$program"
-wid=$(e2e_window "Tavrix  ver 2.0") || e2e_fail "the main window did not appear under $wm"
+wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear under $wm"
 e2e_wait_size "$wid" 376x95
 # Another program's window over the middle of the screen, where the clock is.
 xev -name tavrix-other -geometry 700x500+290+260 >/dev/null 2>&1 &

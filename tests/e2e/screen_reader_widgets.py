@@ -8,11 +8,15 @@ nothing; opens the file dialog of the alarm page and finds its file-name box as 
 text. Exits non-zero with a reason when something is not as expected. Nothing waits a fixed
 time: every wait has a deadline.
 """
+import os
 import time
 
 from screen_reader_client import application, fail, find, fresh, wait_for, walk
 
 from gi.repository import Atspi  # noqa: E402  (the version is chosen by the module above)
+
+# The main window's title, from the end-to-end helpers.
+TITLE = os.environ["TAVRIX_TITLE"]
 
 heard = []
 
@@ -69,8 +73,8 @@ def dialogs(app):
 
 def main():
     app = wait_for("the program did not appear on the accessibility bus", application)
-    frame = wait_for("no window titled 'Tavrix  ver 2.0'",
-                     lambda: find(fresh(app), Atspi.Role.FRAME, name="Tavrix  ver 2.0"))[0]
+    frame = wait_for(f"no window titled '{TITLE}'",
+                     lambda: find(fresh(app), Atspi.Role.FRAME, name=TITLE))[0]
     listener = Atspi.EventListener.new(hear)
     listener.register("object:property-change:accessible-name")
 
