@@ -121,7 +121,7 @@ void TForm1::readStayOnTop()
     if (!m_settingsFile)
         m_settingsFile = std::make_unique<SettingsFile>();
     // This read only ever unchecks the box.
-    if (!m_settingsFile->load().settings.stayOnTop)
+    if (!m_settingsFile->stayOnTop())
         CBox_Top->setChecked(false);
 }
 

@@ -140,6 +140,18 @@ SettingsFile::Loaded SettingsFile::load() const
     return loaded;
 }
 
+bool SettingsFile::stayOnTop() const
+{
+    ClockSettings settings;
+    QStringList problems;
+    for (const Key &k : keys()) {
+        const auto *field = std::get_if<Field<bool>>(&k.field);
+        if (field && field->own == &ClockSettings::stayOnTop)
+            Reader{*m_file, k.name, problems}(settings.stayOnTop);
+    }
+    return settings.stayOnTop;
+}
+
 void SettingsFile::save(const ClockSettings &settings)
 {
     m_file->beginUpdate();

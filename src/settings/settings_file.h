@@ -25,6 +25,8 @@ public:
 
     // A missing file or key gives the key's default.
     Loaded load() const;
+    // The stay-on-top choice alone, which the window reads again each time it is shown.
+    bool stayOnTop() const;
     // All keys reach the file together: a failed save raises the error and leaves the old file
     // whole.
     void save(const ClockSettings &settings);

@@ -11,10 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 program=$(readlink -f "$1")
 
-if [ "$(e2e_size root)" != 1280x800 ]; then
-  [ -z "${E2E_SCREEN_RERUN:-}" ] || e2e_fail "the screen is $(e2e_size root), not 1280x800"
-  exec env E2E_SCREEN_RERUN=1 TAVRIX_E2E_SCREEN=1280x800x24 bash "$here/with_desktop.sh" bash "$0" "$program"
-fi
+e2e_need_screen 1280x800 "$0" "$program"
 
 # True when window $1 with its frame lies wholly on the screen.
 wholly_on_screen() {

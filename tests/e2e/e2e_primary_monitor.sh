@@ -10,10 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 program=$(readlink -f "$1")
 
-if [ "$(e2e_size root)" != 2560x800 ]; then
-  [ -z "${E2E_SCREEN_RERUN:-}" ] || e2e_fail "the screen is $(e2e_size root), not 2560x800"
-  exec env E2E_SCREEN_RERUN=1 TAVRIX_E2E_SCREEN=2560x800x24 bash "$here/with_desktop.sh" bash "$0" "$program"
-fi
+e2e_need_screen 2560x800 "$0" "$program"
 
 xrandr --setmonitor LEFT 1280/338x800/211+0+0 none >/dev/null
 xrandr --setmonitor '*RIGHT' 1280/338x800/211+1280+0 none >/dev/null

@@ -148,6 +148,17 @@ e2e_click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
+# Runs the calling script ($2, with its arguments after) again on a private desktop of screen
+# size $1 ("1280x800") unless the screen already has that size.
+e2e_need_screen() {
+  local size=$1 script=$2
+  shift 2
+  [ "$(e2e_size root)" = "$size" ] && return 0
+  [ -z "${E2E_SCREEN_RERUN:-}" ] || e2e_fail "the screen is $(e2e_size root), not $size"
+  exec env E2E_SCREEN_RERUN=1 TAVRIX_E2E_SCREEN="${size}x24" \
+    bash "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/with_desktop.sh" bash "$script" "$@"
+}
+
 # Prints "LEFT TOP WIDTH HEIGHT" of window $1 with its frame.
 e2e_frame_of() {
   local extents l r t b x y w h
