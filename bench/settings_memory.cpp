@@ -5,6 +5,7 @@
 //   "peak_kb <KiB>", "load_ms <ms>", "first_read_ms <ms>", "next_read_us <µs>", "save_ms <ms>".
 // With "--save" the save is made; without it the file is left as it was.
 #include "app/form1.h"
+#include "support/form1_probe.h"
 #include "app/program.h"
 #include "platform/desktop_services.h"
 #include "platform/font_spec.h"
@@ -42,7 +43,7 @@ int main(int argc, char *argv[])
     }
 
     if (save) {
-        form1.CBox_Save->setChecked(true);
+        ui(form1).CBox_Save->setChecked(true);
         timer.restart();
         form1.saveSettings();
         std::printf("save_ms %lld\n", timer.elapsed());

@@ -2,6 +2,7 @@
 // Times the clock's own save and load of its settings file in the current directory; prints
 // "save <µs>" and "load <µs>", each the median of 25 runs after one unmeasured run.
 #include "app/form1.h"
+#include "support/form1_probe.h"
 #include "app/program.h"
 #include "platform/desktop_services.h"
 #include "platform/font_spec.h"
@@ -36,7 +37,7 @@ int main(int argc, char *argv[])
     Fonts::installSubstitutes();
     DesktopServices services(App::Title, App::BeepSoundName);
     TForm1 form1(services.desktop);
-    form1.CBox_Save->setChecked(true);
+    ui(form1).CBox_Save->setChecked(true);
     std::printf("save %lld\n", medianMicroseconds([&] { form1.saveSettings(); }));
     std::printf("load %lld\n", medianMicroseconds([&] { form1.loadSettings(); }));
     return 0;

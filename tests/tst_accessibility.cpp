@@ -170,15 +170,7 @@ void AccessibilityTest::panelsArePushButtons()
 
     WindowsFixture w;
     TForm1 *form = w.form1.get();
-    const QHash<QString, BevelPanel *> panels{
-        {"Pan1_Time", form->Pan1_Time},       {"Pan1_Date", form->Pan1_Date},
-        {"Pan1_Option", form->Pan1_Option},   {"Pan1_Help", form->Pan1_Help},
-        {"Pan3_Alarm", form->Pan3_Alarm},     {"Pan2_Reset", form->Pan2_Reset},
-        {"Pan2_FT", form->Pan2_FT},           {"Pan2_FD", form->Pan2_FD},
-        {"Pan2_col_VT", form->Pan2_col_VT},   {"Pan2_col_VD", form->Pan2_col_VD},
-        {"Pan2_col_Shade", form->Pan2_col_Shade}, {"Pan2_col_Fon", form->Pan2_col_Fon},
-        {"Pan2_col_Label", form->Pan2_col_Label}};
-    BevelPanel *widget = panels.value(panel);
+    auto *widget = form->findChild<BevelPanel *>(panel);
     QVERIFY(widget);
     QAccessibleInterface *iface = accessible(widget);
     QVERIFY(iface);
@@ -195,20 +187,20 @@ void AccessibilityTest::namesFollowTheCaptions()
     WindowsFixture w(QTime(14, 0, 0));
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    QAccessibleInterface *alarm = accessible(form->Pan3_Alarm);
-    form->Edit3_Hour->setText(QStringLiteral("18"));
-    form->Pan3_AlarmClick();
+    QAccessibleInterface *alarm = accessible(ui(form).Pan3_Alarm);
+    ui(form).Edit3_Hour->setText(QStringLiteral("18"));
+    ui(form).Pan3_AlarmClick();
     QCOMPARE(alarm->text(QAccessible::Name), QStringLiteral("Отключить"));
-    form->Pan3_AlarmClick();
+    ui(form).Pan3_AlarmClick();
     QCOMPARE(alarm->text(QAccessible::Name), QStringLiteral("Запуск"));
 
     FontSpec chosen{QStringLiteral("DejaVu Sans"), 40, Colours::clBlue};
     w.fake.dialogs.fonts = {chosen};
-    form->Pan2_FTClick();
-    QCOMPARE(accessible(form->Pan2_FT)->text(QAccessible::Name),
+    ui(form).Pan2_FTClick();
+    QCOMPARE(accessible(ui(form).Pan2_FT)->text(QAccessible::Name),
              QStringLiteral("Настройки Времени, Шрифт DejaVu Sans"));
     // The date follows the time's look, and its panel's name with it.
-    QCOMPARE(accessible(form->Pan2_FD)->text(QAccessible::Name),
+    QCOMPARE(accessible(ui(form).Pan2_FD)->text(QAccessible::Name),
              QStringLiteral("Настройки Даты, Шрифт DejaVu Sans"));
 }
 
@@ -217,22 +209,22 @@ void AccessibilityTest::pressRunsTheClickAfterAnswering()
     WindowsFixture w;
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    QAccessibleInterface *date = accessible(form->Pan1_Date);
+    QAccessibleInterface *date = accessible(ui(form).Pan1_Date);
     QVERIFY(!date->state().pressed);
-    QVERIFY(accessible(form->Pan1_Time)->state().pressed);
+    QVERIFY(accessible(ui(form).Pan1_Time)->state().pressed);
 
-    press(form->Pan1_Date);
+    press(ui(form).Pan1_Date);
     // The press is answered first: the click has not run yet.
-    QCOMPARE(form->Pan1_Date->outerBevel(), BevelPanel::Bevel::Raised);
+    QCOMPARE(ui(form).Pan1_Date->outerBevel(), BevelPanel::Bevel::Raised);
     settle();
-    QCOMPARE(form->Pan1_Date->outerBevel(), BevelPanel::Bevel::Lowered);
+    QCOMPARE(ui(form).Pan1_Date->outerBevel(), BevelPanel::Bevel::Lowered);
     QVERIFY(date->state().pressed);
-    QVERIFY(!accessible(form->Pan1_Time)->state().pressed);
-    QVERIFY(form->N2_Date->isChecked());
+    QVERIFY(!accessible(ui(form).Pan1_Time)->state().pressed);
+    QVERIFY(ui(form).N2_Date->isChecked());
     QCOMPARE(form->height(), 193);
 
     // A click that opens a window: the help.
-    press(form->Pan1_Help);
+    press(ui(form).Pan1_Help);
     QVERIFY(!w.form2->isVisible());
     settle();
     QVERIFY(w.form2->isVisible());
@@ -244,15 +236,15 @@ void AccessibilityTest::pressOnAPanelThatCannotBeUsed()
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
     // The date's font panel is greyed while the date looks like the time.
-    QVERIFY(!form->Pan2_FD->isEnabled());
-    QVERIFY(accessible(form->Pan2_FD)->state().disabled);
-    press(form->Pan2_FD);
+    QVERIFY(!ui(form).Pan2_FD->isEnabled());
+    QVERIFY(accessible(ui(form).Pan2_FD)->state().disabled);
+    press(ui(form).Pan2_FD);
     settle();
     QVERIFY(w.fake.dialogs.fontSeeds.isEmpty());
 
-    form->CBox_Font->setChecked(false);
+    ui(form).CBox_Font->setChecked(false);
     w.fake.dialogs.fonts = {std::nullopt};
-    press(form->Pan2_FD);
+    press(ui(form).Pan2_FD);
     settle();
     QCOMPARE(w.fake.dialogs.fontSeeds.size(), 1);
 }
@@ -263,10 +255,10 @@ void AccessibilityTest::pressOnASwatchChoosesItsColour()
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
     w.fake.dialogs.colours = {Colours::clGreen};
-    press(form->Pan2_col_Shade);
+    press(ui(form).Pan2_col_Shade);
     settle();
     QCOMPARE(w.fake.dialogs.colourSeeds, QList<TColor>{Colours::clGray});
-    QCOMPARE(form->Lab1_Time_Shade->font().colour, Colours::clGreen);
+    QCOMPARE(ui(form).Lab1_Time_Shade->font().colour, Colours::clGreen);
 }
 
 void AccessibilityTest::stacksAreReadOnceAsStaticTexts()
@@ -284,19 +276,19 @@ void AccessibilityTest::stacksAreReadOnceAsStaticTexts()
         QVERIFY(text->state().readOnly);
         QVERIFY(!text->state().focusable);
     }
-    QAccessibleInterface *time = textNamed(form, form->Lab1_Time_Number->text());
+    QAccessibleInterface *time = textNamed(form, ui(form).Lab1_Time_Number->text());
     QVERIFY(time);
-    QVERIFY(form->Lab1_Time_Number->text().startsWith(QStringLiteral("9:05:07"))
-            || form->Lab1_Time_Number->text().startsWith(QStringLiteral("09:05:07")));
+    QVERIFY(ui(form).Lab1_Time_Number->text().startsWith(QStringLiteral("9:05:07"))
+            || ui(form).Lab1_Time_Number->text().startsWith(QStringLiteral("09:05:07")));
     // The same interface, read again after a tick, holds the new time.
     w.fake.clock.advance(1000);
-    form->Timer1Timer();
-    QCOMPARE(time->text(QAccessible::Name), form->Lab1_Time_Number->text());
+    ui(form).Timer1Timer();
+    QCOMPARE(time->text(QAccessible::Name), ui(form).Lab1_Time_Number->text());
     QVERIFY(time->text(QAccessible::Name).contains(QStringLiteral("5:08")));
     QCOMPARE(paintedTexts(form).first(), texts.first());
 
     // Where the time is drawn, that is where a magnifier looks.
-    const QRect box = form->Lab1_Time_Number->geometry();
+    const QRect box = ui(form).Lab1_Time_Number->geometry();
     QCOMPARE(time->rect(), QRect(form->mapToGlobal(box.topLeft()), box.size()));
     const QPoint middle = time->rect().center();
     QCOMPARE(accessible(form)->childAt(middle.x(), middle.y()), time);
@@ -311,15 +303,15 @@ void AccessibilityTest::dateTextShownOnlyInDateAndOptionsModes()
     QCOMPARE(texts.size(), 2);
     QAccessibleInterface *time = texts.at(0);
     QAccessibleInterface *date = texts.at(1);
-    QCOMPARE(date->text(QAccessible::Name), form->Lab1_Date_Number->text());
+    QCOMPARE(date->text(QAccessible::Name), ui(form).Lab1_Date_Number->text());
     QVERIFY(!time->state().offscreen);
     QVERIFY(date->state().offscreen); // cut off by the window's edge in time mode
-    form->Pan1_DateClick();
+    ui(form).Pan1_DateClick();
     QVERIFY(!date->state().offscreen);
-    QCOMPARE(date->text(QAccessible::Name), form->Lab1_Date_Number->text());
-    form->Pan1_TimeClick();
+    QCOMPARE(date->text(QAccessible::Name), ui(form).Lab1_Date_Number->text());
+    ui(form).Pan1_TimeClick();
     QVERIFY(date->state().offscreen);
-    form->Pan1_OptionClick();
+    ui(form).Pan1_OptionClick();
     QVERIFY(!date->state().offscreen);
     form->hide();
     QVERIFY(time->state().invisible);
@@ -346,23 +338,20 @@ void AccessibilityTest::editBoxesNamedByLabelsOrHints()
 
     WindowsFixture w;
     TForm1 *form = w.form1.get();
-    const QHash<QString, EditBox *> edits{{"Edit3_Hour", form->Edit3_Hour},
-                                          {"Edit3_Minut", form->Edit3_Minut},
-                                          {"Edit3_Message", form->Edit3_Message},
-                                          {"Edit3_OpenFile", form->Edit3_OpenFile},
-                                          {"Edit2_Long", form->Edit2_Long}};
-    QAccessibleInterface *iface = accessible(edits.value(edit));
+    auto *box = form->findChild<EditBox *>(edit);
+    QVERIFY(box);
+    QAccessibleInterface *iface = accessible(box);
     QVERIFY(iface);
     QCOMPARE(iface->role(), QAccessible::EditableText);
     QCOMPARE(iface->text(QAccessible::Name), name);
     QCOMPARE(iface->text(QAccessible::Description), description);
-    QCOMPARE(iface->text(QAccessible::Value), edits.value(edit)->text());
+    QCOMPARE(iface->text(QAccessible::Value), box->text());
 }
 
 void AccessibilityTest::fileButtonNamedByItsHint()
 {
     WindowsFixture w;
-    QAccessibleInterface *iface = accessible(w.form1->SBut_OpenFile);
+    QAccessibleInterface *iface = accessible(ui(w.form1).SBut_OpenFile);
     QCOMPARE(iface->role(), QAccessible::Button);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Выбрать файл для запуска"));
 }
@@ -372,10 +361,10 @@ void AccessibilityTest::helpLinks()
     WindowsFixture w;
     TForm2 *help = w.form2.get();
     const QList<std::pair<StaticText *, QString>> links{
-        {help->SText_Site, QStringLiteral("http://tavrix.example.org")},
-        {help->SText_Post, QStringLiteral("mailto:team@tavrix.example.org")},
-        {help->SText_Project, QStringLiteral("http://tavrix.example.net/")},
-        {help->SText_Person, QStringLiteral("http://authors.example.com/")}};
+        {ui(help).SText_Site, QStringLiteral("http://tavrix.example.org")},
+        {ui(help).SText_Post, QStringLiteral("mailto:team@tavrix.example.org")},
+        {ui(help).SText_Project, QStringLiteral("http://tavrix.example.net/")},
+        {ui(help).SText_Person, QStringLiteral("http://authors.example.com/")}};
     for (const auto &[link, address] : links) {
         QAccessibleInterface *iface = accessible(link);
         QVERIFY(iface);
@@ -386,14 +375,14 @@ void AccessibilityTest::helpLinks()
         QVERIFY(iface->state().linked);
     }
     // The title line is no link.
-    QVERIFY(accessible(help->SText1_PName)->role() != QAccessible::Link);
+    QVERIFY(accessible(ui(help).SText1_PName)->role() != QAccessible::Link);
 
-    w.form1->Pan1_HelpClick();
-    press(help->SText_Project);
+    ui(w.form1).Pan1_HelpClick();
+    press(ui(help).SText_Project);
     QVERIFY(w.fake.shell.openedUrls.isEmpty());
     settle();
     QCOMPARE(w.fake.shell.openedUrls, QList<QUrl>{QUrl(QStringLiteral("http://tavrix.example.net/"))});
-    QCOMPARE(accessible(help->SText_Project)->text(QAccessible::Description),
+    QCOMPARE(accessible(ui(help).SText_Project)->text(QAccessible::Description),
              w.fake.shell.openedUrls.first().toString());
 }
 
@@ -411,14 +400,14 @@ void AccessibilityTest::focusAndTabOrderUnchanged()
                 walk(child);
     };
     walk(accessible(form));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->Edit3_Hour));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui(form).Edit3_Hour));
     for (BevelPanel *panel : form->findChildren<BevelPanel *>()) {
         QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
         QVERIFY(!accessible(panel)->state().focusable);
     }
-    form->Pan1_OptionClick();
-    const QList<QWidget *> chain{form->Edit3_Hour, form->Edit3_Minut, form->CBox_Message,
-                                 form->Edit3_Message};
+    ui(form).Pan1_OptionClick();
+    const QList<QWidget *> chain{ui(form).Edit3_Hour, ui(form).Edit3_Minut, ui(form).CBox_Message,
+                                 ui(form).Edit3_Message};
     for (qsizetype i = 1; i < chain.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), chain[i]);
@@ -432,8 +421,8 @@ void AccessibilityTest::qtWidgetsKeepQtsOwnInterfaces()
     WindowsFixture w;
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    form->Pan1_OptionClick();
-    QAccessibleInterface *tabs = accessible(form->PageControl1->tabBar());
+    ui(form).Pan1_OptionClick();
+    QAccessibleInterface *tabs = accessible(ui(form).PageControl1->tabBar());
     QVERIFY(tabs);
     QCOMPARE(tabs->role(), QAccessible::PageTabList);
     int pages = 0;
@@ -442,16 +431,16 @@ void AccessibilityTest::qtWidgetsKeepQtsOwnInterfaces()
     QCOMPARE(pages, 3);
     for (const QString &caption : {QStringLiteral("Будильник"), QStringLiteral("Время Дата"), QStringLiteral("Другие")})
         QVERIFY2(childNamed(tabs, QAccessible::PageTab, caption), qPrintable(caption));
-    QCOMPARE(accessible(form->PageControl1)->role(), QAccessible::Client);
-    QVERIFY(accessible(form->PageControl1)->childCount() >= 2);
+    QCOMPARE(accessible(ui(form).PageControl1)->role(), QAccessible::Client);
+    QVERIFY(accessible(ui(form).PageControl1)->childCount() >= 2);
 
-    for (QGroupBox *group : {form->GBox_Time, form->GBox_Date}) {
+    for (QGroupBox *group : {ui(form).GBox_Time, ui(form).GBox_Date}) {
         QAccessibleInterface *iface = accessible(group);
         QCOMPARE(iface->role(), QAccessible::Grouping);
         QCOMPARE(iface->text(QAccessible::Name), group->title());
     }
-    QCOMPARE(accessible(form->GBox_Time)->text(QAccessible::Name), QStringLiteral("Настройки Времени"));
-    QCOMPARE(accessible(form->GBox_Date)->text(QAccessible::Name), QStringLiteral("Настройки Даты"));
+    QCOMPARE(accessible(ui(form).GBox_Time)->text(QAccessible::Name), QStringLiteral("Настройки Времени"));
+    QCOMPARE(accessible(ui(form).GBox_Date)->text(QAccessible::Name), QStringLiteral("Настройки Даты"));
 
     // Plain Qt widgets made anywhere in the program: exactly what Qt gives them.
     QLineEdit edit(QStringLiteral("текст"));
@@ -503,26 +492,26 @@ void AccessibilityTest::captionAndPressedChangesAreAnnounced()
     TForm1 *form = w.form1.get();
     heard.clear();
     Listening listening;
-    form->Edit3_Hour->setText(QStringLiteral("18"));
+    ui(form).Edit3_Hour->setText(QStringLiteral("18"));
     heard.clear();
-    form->Pan3_AlarmClick();
-    const int armed = heardOf(QAccessible::NameChanged, form->Pan3_Alarm);
-    form->Pan3_AlarmClick();
-    const int disarmed = heardOf(QAccessible::NameChanged, form->Pan3_Alarm) - armed;
+    ui(form).Pan3_AlarmClick();
+    const int armed = heardOf(QAccessible::NameChanged, ui(form).Pan3_Alarm);
+    ui(form).Pan3_AlarmClick();
+    const int disarmed = heardOf(QAccessible::NameChanged, ui(form).Pan3_Alarm) - armed;
     heard.clear();
-    form->Pan1_DateClick();
-    const int datePressed = heardOf(QAccessible::StateChanged, form->Pan1_Date);
-    const int timeLetUp = heardOf(QAccessible::StateChanged, form->Pan1_Time);
+    ui(form).Pan1_DateClick();
+    const int datePressed = heardOf(QAccessible::StateChanged, ui(form).Pan1_Date);
+    const int timeLetUp = heardOf(QAccessible::StateChanged, ui(form).Pan1_Time);
     // Date mode again: nothing changes, nothing is said.
     heard.clear();
-    form->Pan1_DateClick();
-    const int again = heardOf(QAccessible::StateChanged, form->Pan1_Date) + heardOf(QAccessible::StateChanged, form->Pan1_Time);
+    ui(form).Pan1_DateClick();
+    const int again = heardOf(QAccessible::StateChanged, ui(form).Pan1_Date) + heardOf(QAccessible::StateChanged, ui(form).Pan1_Time);
     QCOMPARE(armed, 1);
     QCOMPARE(disarmed, 1);
     QCOMPARE(datePressed, 1);
     QCOMPARE(timeLetUp, 1);
     QCOMPARE(again, 0);
-    QVERIFY(accessible(form->Pan1_Date)->state().pressed);
+    QVERIFY(accessible(ui(form).Pan1_Date)->state().pressed);
 }
 
 void AccessibilityTest::theTickingTimeIsSilent()
@@ -530,15 +519,15 @@ void AccessibilityTest::theTickingTimeIsSilent()
     WindowsFixture w(QTime(9, 5, 7));
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    const QString before = form->Lab1_Time_Number->text();
+    const QString before = ui(form).Lab1_Time_Number->text();
     {
         Listening listening;
         w.fake.clock.advance(1000);
-        form->Timer1Timer();
+        ui(form).Timer1Timer();
         w.fake.clock.advance(1000);
-        form->Timer1Timer();
+        ui(form).Timer1Timer();
     }
-    QVERIFY(form->Lab1_Time_Number->text() != before);
+    QVERIFY(ui(form).Lab1_Time_Number->text() != before);
     QVERIFY2(heard.isEmpty(), qPrintable(QStringLiteral("heard %1 events, the first of kind %2")
                                              .arg(heard.size()).arg(heard.isEmpty() ? 0 : int(heard.first().kind))));
 }
@@ -550,7 +539,7 @@ void AccessibilityTest::paintedTextOutlivedByItsLabelSaysNothing()
     WindowsFixture w;
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    QAccessibleInterface *time = textNamed(form, form->Lab1_Time_Number->text());
+    QAccessibleInterface *time = textNamed(form, ui(form).Lab1_Time_Number->text());
     QVERIFY(time);
     QVERIFY(time->isValid());
     const QAccessible::Id id = QAccessible::uniqueId(time);
@@ -559,7 +548,7 @@ void AccessibilityTest::paintedTextOutlivedByItsLabelSaysNothing()
     QRect box(1, 1, 1, 1);
     bool readOnly = true;
     // A child widget goes after the members, while the window is half destroyed.
-    QObject::connect(form->Pan1_Time, &QObject::destroyed, [&] {
+    QObject::connect(ui(form).Pan1_Time, &QObject::destroyed, [&] {
         QAccessibleInterface *cached = QAccessible::accessibleInterface(id);
         if (!cached)
             return;

@@ -25,13 +25,13 @@ const QString NoFile = QStringLiteral("Файл для открытия не н�
 
 void setAlarmTime(TForm1 *form, const QString &hour, const QString &minute)
 {
-    form->Edit3_Hour->setText(hour);
-    form->Edit3_Minut->setText(minute);
+    ui(form).Edit3_Hour->setText(hour);
+    ui(form).Edit3_Minut->setText(minute);
 }
 
 bool timersRunning(const TForm1 *form)
 {
-    return form->Timer2->isActive() && form->Timer3->isActive();
+    return ui(form).Timer2->isActive() && ui(form).Timer3->isActive();
 }
 } // namespace
 
@@ -121,7 +121,7 @@ void AlarmTest::fieldCheck()
 
     WindowsFixture w;
     QVERIFY(w.show());
-    EditBox *box = hourBox ? w.form1->Edit3_Hour : w.form1->Edit3_Minut;
+    EditBox *box = hourBox ? ui(w.form1).Edit3_Hour : ui(w.form1).Edit3_Minut;
     box->setText(hourBox ? QStringLiteral("08") : QStringLiteral("15"));
     box->setFocus();
     box->selectAll();
@@ -148,19 +148,19 @@ void AlarmTest::fieldCheck()
 void AlarmTest::prefillAtStartUp()
 {
     WindowsFixture w(QTime(9, 5, 42));
-    QCOMPARE(w.form1->Edit3_Hour->text(), QStringLiteral("12"));
+    QCOMPARE(ui(w.form1).Edit3_Hour->text(), QStringLiteral("12"));
     QVERIFY(w.show());
-    QCOMPARE(w.form1->Edit3_Hour->text(), QStringLiteral("09"));
-    QCOMPARE(w.form1->Edit3_Minut->text(), QStringLiteral("05"));
+    QCOMPARE(ui(w.form1).Edit3_Hour->text(), QStringLiteral("09"));
+    QCOMPARE(ui(w.form1).Edit3_Minut->text(), QStringLiteral("05"));
 }
 
 void AlarmTest::noPrefillAtStartUpWithAnotherPageInFront()
 {
     WindowsFixture w(QTime(9, 5, 42));
-    w.form1->PageControl1->setCurrentWidget(w.form1->TSheet_Other);
+    ui(w.form1).PageControl1->setCurrentWidget(ui(w.form1).TSheet_Other);
     QVERIFY(w.show());
-    QCOMPARE(w.form1->Edit3_Hour->text(), QStringLiteral("12"));
-    QCOMPARE(w.form1->Edit3_Minut->text(), QStringLiteral("00"));
+    QCOMPARE(ui(w.form1).Edit3_Hour->text(), QStringLiteral("12"));
+    QCOMPARE(ui(w.form1).Edit3_Minut->text(), QStringLiteral("00"));
 }
 
 void AlarmTest::prefillOnEveryShowingOfThePage()
@@ -168,24 +168,24 @@ void AlarmTest::prefillOnEveryShowingOfThePage()
     WindowsFixture w(QTime(9, 5, 0));
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    form->Pan1_OptionClick();
+    ui(form).Pan1_OptionClick();
 
     // A click on the tab while another page is in front.
-    form->PageControl1->setCurrentWidget(form->TSheet_Other);
+    ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Other);
     w.fake.clock.set(QTime(10, 20, 0));
-    QTabBar *tabs = form->PageControl1->tabBar();
+    QTabBar *tabs = ui(form).PageControl1->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-    QCOMPARE(form->PageControl1->currentWidget(), form->TSheet_Alarm);
-    QCOMPARE(form->Edit3_Hour->text(), QStringLiteral("10"));
-    QCOMPARE(form->Edit3_Minut->text(), QStringLiteral("20"));
+    QCOMPARE(ui(form).PageControl1->currentWidget(), ui(form).TSheet_Alarm);
+    QCOMPARE(ui(form).Edit3_Hour->text(), QStringLiteral("10"));
+    QCOMPARE(ui(form).Edit3_Minut->text(), QStringLiteral("20"));
 
     // Options mode entered while another page is in front.
-    form->PageControl1->setCurrentWidget(form->TSheet_Option);
+    ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Option);
     w.fake.clock.set(QTime(23, 7, 0));
-    form->Pan1_TimeClick();
-    form->Pan1_OptionClick();
-    QCOMPARE(form->Edit3_Hour->text(), QStringLiteral("23"));
-    QCOMPARE(form->Edit3_Minut->text(), QStringLiteral("07"));
+    ui(form).Pan1_TimeClick();
+    ui(form).Pan1_OptionClick();
+    QCOMPARE(ui(form).Edit3_Hour->text(), QStringLiteral("23"));
+    QCOMPARE(ui(form).Edit3_Minut->text(), QStringLiteral("07"));
 }
 
 void AlarmTest::noPrefillWhenThePageIsAlreadyInFront()
@@ -195,31 +195,31 @@ void AlarmTest::noPrefillWhenThePageIsAlreadyInFront()
     TForm1 *form = w.form1.get();
     setAlarmTime(form, QStringLiteral("7"), QStringLiteral("30"));
     w.fake.clock.set(QTime(11, 11, 0));
-    form->Pan1_OptionClick();
-    form->Pan1_OptionClick();
-    QCOMPARE(form->Edit3_Hour->text(), QStringLiteral("7"));
-    QCOMPARE(form->Edit3_Minut->text(), QStringLiteral("30"));
+    ui(form).Pan1_OptionClick();
+    ui(form).Pan1_OptionClick();
+    QCOMPARE(ui(form).Edit3_Hour->text(), QStringLiteral("7"));
+    QCOMPARE(ui(form).Edit3_Minut->text(), QStringLiteral("30"));
 }
 
 void AlarmTest::actionSwitchesEnableTheirControls()
 {
     WindowsFixture w;
     TForm1 *form = w.form1.get();
-    QVERIFY(form->Edit3_Message->isEnabled());
-    QVERIFY(!form->Edit3_OpenFile->isEnabled());
-    QVERIFY(!form->SBut_OpenFile->isEnabled());
+    QVERIFY(ui(form).Edit3_Message->isEnabled());
+    QVERIFY(!ui(form).Edit3_OpenFile->isEnabled());
+    QVERIFY(!ui(form).SBut_OpenFile->isEnabled());
 
-    QTest::mouseClick(form->CBox_OpenFile, Qt::LeftButton);
-    QVERIFY(form->Edit3_OpenFile->isEnabled());
-    QVERIFY(form->SBut_OpenFile->isEnabled());
-    QTest::mouseClick(form->CBox_Message, Qt::LeftButton);
-    QVERIFY(!form->Edit3_Message->isEnabled());
+    QTest::mouseClick(ui(form).CBox_OpenFile, Qt::LeftButton);
+    QVERIFY(ui(form).Edit3_OpenFile->isEnabled());
+    QVERIFY(ui(form).SBut_OpenFile->isEnabled());
+    QTest::mouseClick(ui(form).CBox_Message, Qt::LeftButton);
+    QVERIFY(!ui(form).Edit3_Message->isEnabled());
 
-    QTest::mouseClick(form->CBox_OpenFile, Qt::LeftButton);
-    QVERIFY(!form->Edit3_OpenFile->isEnabled());
-    QVERIFY(!form->SBut_OpenFile->isEnabled());
-    QTest::mouseClick(form->CBox_Message, Qt::LeftButton);
-    QVERIFY(form->Edit3_Message->isEnabled());
+    QTest::mouseClick(ui(form).CBox_OpenFile, Qt::LeftButton);
+    QVERIFY(!ui(form).Edit3_OpenFile->isEnabled());
+    QVERIFY(!ui(form).SBut_OpenFile->isEnabled());
+    QTest::mouseClick(ui(form).CBox_Message, Qt::LeftButton);
+    QVERIFY(ui(form).Edit3_Message->isEnabled());
 }
 
 void AlarmTest::fileChoice()
@@ -227,18 +227,18 @@ void AlarmTest::fileChoice()
     WindowsFixture w;
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    form->CBox_OpenFile->setChecked(true);
+    ui(form).CBox_OpenFile->setChecked(true);
     const QString longPath = QStringLiteral("/tmp/") + QString(200, QLatin1Char('a')) + QStringLiteral(".txt");
     w.fake.dialogs.files = {longPath, std::nullopt};
 
-    form->Edit3_OpenFile->setText(QStringLiteral("c:\\"));
-    QTest::mouseClick(form->SBut_OpenFile, Qt::LeftButton);
+    ui(form).Edit3_OpenFile->setText(QStringLiteral("c:\\"));
+    QTest::mouseClick(ui(form).SBut_OpenFile, Qt::LeftButton);
     QCOMPARE(w.fake.dialogs.fileSeeds, QStringList{QStringLiteral("c:\\")});
-    QCOMPARE(form->Edit3_OpenFile->text(), longPath); // whole, past the typing limit
+    QCOMPARE(ui(form).Edit3_OpenFile->text(), longPath); // whole, past the typing limit
 
-    form->SBut_OpenFileClick(); // cancelled
+    ui(form).SBut_OpenFileClick(); // cancelled
     QCOMPARE(w.fake.dialogs.fileSeeds.last(), longPath);
-    QCOMPARE(form->Edit3_OpenFile->text(), longPath);
+    QCOMPARE(ui(form).Edit3_OpenFile->text(), longPath);
 }
 
 void AlarmTest::refusals_data()
@@ -270,15 +270,15 @@ void AlarmTest::refusals()
     if (path == QLatin1String("+"))
         path = makeFile(w);
     path.replace(QLatin1Char('@'), w.folder.path());
-    form->CBox_Message->setChecked(message);
-    form->CBox_OpenFile->setChecked(openFile);
-    form->Edit3_OpenFile->setText(path);
+    ui(form).CBox_Message->setChecked(message);
+    ui(form).CBox_OpenFile->setChecked(openFile);
+    ui(form).Edit3_OpenFile->setText(path);
 
-    QTest::mouseClick(form->Pan3_Alarm, Qt::LeftButton);
+    QTest::mouseClick(ui(form).Pan3_Alarm, Qt::LeftButton);
 
     if (refusal.isEmpty()) {
         QVERIFY(w.fake.messages.shown.isEmpty());
-        QCOMPARE(form->Pan3_Alarm->caption(), Armed);
+        QCOMPARE(ui(form).Pan3_Alarm->caption(), Armed);
         QVERIFY(form->alarmArmed());
         return;
     }
@@ -289,7 +289,7 @@ void AlarmTest::refusals()
     QCOMPARE(box.text, refusal);
     QCOMPARE(box.owner, form);
     QCOMPARE(alarmNotIdle(form), QString());
-    QVERIFY(!form->RxTray->isVisible());
+    QVERIFY(!ui(form).RxTray->isVisible());
 }
 
 void AlarmTest::armingStartsBothTimers()
@@ -299,17 +299,17 @@ void AlarmTest::armingStartsBothTimers()
     TForm1 *form = w.form1.get();
     QCOMPARE(alarmNotIdle(form), QString());
 
-    form->Pan3_AlarmClick();
+    ui(form).Pan3_AlarmClick();
     QVERIFY(form->alarmArmed());
     QVERIFY(timersRunning(form));
-    QCOMPARE(form->Timer2->interval(), 1000);
-    QCOMPARE(form->Timer3->interval(), 1000);
-    QVERIFY(!form->Timer2->isSingleShot());
-    QVERIFY(form->RxTray->isVisible());
+    QCOMPARE(ui(form).Timer2->interval(), 1000);
+    QCOMPARE(ui(form).Timer3->interval(), 1000);
+    QVERIFY(!ui(form).Timer2->isSingleShot());
+    QVERIFY(ui(form).RxTray->isVisible());
 
-    form->Pan3_AlarmClick();
+    ui(form).Pan3_AlarmClick();
     QCOMPARE(alarmNotIdle(form), QString());
-    QVERIFY(!form->RxTray->isVisible());
+    QVERIFY(!ui(form).RxTray->isVisible());
     QVERIFY(w.fake.messages.shown.isEmpty());
 }
 
@@ -340,10 +340,10 @@ void AlarmTest::reached()
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
     setAlarmTime(form, hour, minute);
-    form->Pan3_AlarmClick();
+    ui(form).Pan3_AlarmClick();
     w.fake.clock.set(now);
-    form->Timer2Timer();
-    form->Timer3Timer();
+    ui(form).Timer2Timer();
+    ui(form).Timer3Timer();
     QCOMPARE(w.fake.beeper.beeps, reached ? 1 : 0);
     QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), reached ? 1 : 0);
     QCOMPARE(form->alarmArmed(), !reached);
@@ -356,7 +356,7 @@ void AlarmTest::goesOffAtTheFirstTickWhenAlreadyPast()
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
     setAlarmTime(form, QStringLiteral("07"), QStringLiteral("30"));
-    form->Pan3_AlarmClick();
+    ui(form).Pan3_AlarmClick();
     tick(w);
 
     QCOMPARE(w.fake.messages.shown.size(), 1);
@@ -366,7 +366,7 @@ void AlarmTest::goesOffAtTheFirstTickWhenAlreadyPast()
     QCOMPARE(box.text, QStringLiteral("Время истекло !"));
     QCOMPARE(box.owner, form);
     QCOMPARE(alarmNotIdle(form), QString());
-    QVERIFY(!form->RxTray->isVisible());
+    QVERIFY(!ui(form).RxTray->isVisible());
     QVERIFY(w.fake.shell.openedPaths.isEmpty());
     QCOMPARE(w.programEnds, 0);
 }
@@ -377,8 +377,8 @@ void AlarmTest::bellRingsWhileTheMessageIsOpen()
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
     setAlarmTime(form, QStringLiteral("13"), QStringLiteral("59"));
-    form->Edit3_Message->setText(QStringLiteral("Пора"));
-    form->Pan3_AlarmClick();
+    ui(form).Edit3_Message->setText(QStringLiteral("Пора"));
+    ui(form).Pan3_AlarmClick();
 
     bool timer3StoppedFirst = false;
     bool stillArmed = false;
@@ -386,7 +386,7 @@ void AlarmTest::bellRingsWhileTheMessageIsOpen()
     w.fake.messages.whileOpen = [&](const FakeMessageBoxes::Shown &box) {
         if (box.kind != QLatin1String("information"))
             return;
-        timer3StoppedFirst = !form->Timer3->isActive() && form->Timer2->isActive();
+        timer3StoppedFirst = !ui(form).Timer3->isActive() && ui(form).Timer2->isActive();
         stillArmed = form->alarmArmed();
         const int before = w.fake.beeper.beeps;
         for (int second = 0; second < 3; ++second)
@@ -408,17 +408,17 @@ void AlarmTest::editOfTheHourWhileArmed()
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
     setAlarmTime(form, QStringLiteral("18"), QStringLiteral("00"));
-    form->Pan3_AlarmClick();
+    ui(form).Pan3_AlarmClick();
     tick(w);
     QCOMPARE(w.fake.beeper.beeps, 0);
     QVERIFY(w.fake.messages.shown.isEmpty());
     QVERIFY(form->alarmArmed());
 
-    form->Edit3_Hour->setFocus();
-    form->Edit3_Hour->selectAll();
-    QTest::keyClicks(form->Edit3_Hour, QStringLiteral("16"));
-    QCOMPARE(form->Edit3_Hour->text(), QStringLiteral("16"));
-    QCOMPARE(form->RxTray->toolTip(), QStringLiteral("Звонок в  16:00"));
+    ui(form).Edit3_Hour->setFocus();
+    ui(form).Edit3_Hour->selectAll();
+    QTest::keyClicks(ui(form).Edit3_Hour, QStringLiteral("16"));
+    QCOMPARE(ui(form).Edit3_Hour->text(), QStringLiteral("16"));
+    QCOMPARE(ui(form).RxTray->toolTip(), QStringLiteral("Звонок в  16:00"));
     tick(w);
     QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), 1);
     QVERIFY(!form->alarmArmed());
@@ -438,37 +438,37 @@ void AlarmTest::prefillWaitsWhileArmed()
     WindowsFixture w(QTime(17, 0, 0));
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    form->Pan1_OptionClick();
+    ui(form).Pan1_OptionClick();
     setAlarmTime(form, QStringLiteral("18"), QStringLiteral("05"));
-    form->Pan3_AlarmClick();
+    ui(form).Pan3_AlarmClick();
     QVERIFY(form->alarmArmed());
-    form->PageControl1->setCurrentWidget(form->TSheet_Other);
+    ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Other);
     w.fake.clock.set(QTime(17, 10, 30));
 
     if (how == QLatin1String("tab")) {
-        QTabBar *tabs = form->PageControl1->tabBar();
+        QTabBar *tabs = ui(form).PageControl1->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     } else if (how == QLatin1String("options")) {
-        form->Pan1_TimeClick();
-        form->Pan1_OptionClick();
+        ui(form).Pan1_TimeClick();
+        ui(form).Pan1_OptionClick();
     } else {
-        form->Pan2_ResetClick();
-        form->PageControl1->setCurrentWidget(form->TSheet_Alarm);
+        ui(form).Pan2_ResetClick();
+        ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Alarm);
     }
-    QCOMPARE(form->PageControl1->currentWidget(), form->TSheet_Alarm);
-    QCOMPARE(form->Edit3_Hour->text(), QStringLiteral("18"));
-    QCOMPARE(form->Edit3_Minut->text(), QStringLiteral("05"));
-    QCOMPARE(form->RxTray->toolTip(), QStringLiteral("Звонок в  18:05"));
+    QCOMPARE(ui(form).PageControl1->currentWidget(), ui(form).TSheet_Alarm);
+    QCOMPARE(ui(form).Edit3_Hour->text(), QStringLiteral("18"));
+    QCOMPARE(ui(form).Edit3_Minut->text(), QStringLiteral("05"));
+    QCOMPARE(ui(form).RxTray->toolTip(), QStringLiteral("Звонок в  18:05"));
     tick(w);
     QVERIFY(form->alarmArmed());
     QVERIFY(w.fake.messages.texts(QStringLiteral("information")).isEmpty());
 
     // Once disarmed, the next showing of the page fills in the time again.
-    form->Pan3_AlarmClick();
-    form->PageControl1->setCurrentWidget(form->TSheet_Other);
-    form->PageControl1->setCurrentWidget(form->TSheet_Alarm);
-    QCOMPARE(form->Edit3_Hour->text(), QStringLiteral("17"));
-    QCOMPARE(form->Edit3_Minut->text(), QStringLiteral("10"));
+    ui(form).Pan3_AlarmClick();
+    ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Other);
+    ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Alarm);
+    QCOMPARE(ui(form).Edit3_Hour->text(), QStringLiteral("17"));
+    QCOMPARE(ui(form).Edit3_Minut->text(), QStringLiteral("10"));
 }
 
 void AlarmTest::prefillReadsTheClockOnce()
@@ -478,13 +478,13 @@ void AlarmTest::prefillReadsTheClockOnce()
     WindowsFixture w(QTime(9, 5, 0));
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    form->Pan1_OptionClick();
-    form->PageControl1->setCurrentWidget(form->TSheet_Other);
+    ui(form).Pan1_OptionClick();
+    ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Other);
     w.fake.clock.set(QTime(9, 59, 59, 999));
     w.fake.clock.advanceEachRead = 1;
-    form->PageControl1->setCurrentWidget(form->TSheet_Alarm);
+    ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Alarm);
     w.fake.clock.advanceEachRead = 0;
-    const QString shown = form->Edit3_Hour->text() + QLatin1Char(':') + form->Edit3_Minut->text();
+    const QString shown = ui(form).Edit3_Hour->text() + QLatin1Char(':') + ui(form).Edit3_Minut->text();
     QVERIFY2(shown == QLatin1String("09:59") || shown == QLatin1String("10:00"), qPrintable(shown));
 }
 
@@ -494,25 +494,25 @@ void AlarmTest::onlyTheFile()
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
     const QString path = makeFile(w);
-    form->CBox_Message->setChecked(false);
-    form->CBox_OpenFile->setChecked(true);
-    form->Edit3_OpenFile->setText(path);
+    ui(form).CBox_Message->setChecked(false);
+    ui(form).CBox_OpenFile->setChecked(true);
+    ui(form).Edit3_OpenFile->setText(path);
     setAlarmTime(form, QStringLiteral("14"), QStringLiteral("00"));
-    form->Pan3_AlarmClick();
+    ui(form).Pan3_AlarmClick();
     QVERIFY(form->alarmArmed());
 
     int beepsAtOpen = -1;
     w.fake.shell.whileOpening = [&](const QString &) { beepsAtOpen = w.fake.beeper.beeps; };
     w.fake.clock.advance(1000);
-    form->Timer3Timer(); // the firing before the bell in this second
-    QVERIFY(!form->Timer2->isActive()); // so the bell's tick does not come
+    ui(form).Timer3Timer(); // the firing before the bell in this second
+    QVERIFY(!ui(form).Timer2->isActive()); // so the bell's tick does not come
 
     QCOMPARE(beepsAtOpen, 2);
     QCOMPARE(w.fake.beeper.beeps, 2);
     QCOMPARE(w.fake.shell.openedPaths, QStringList{path});
     QVERIFY(w.fake.messages.shown.isEmpty());
     QVERIFY(!form->alarmArmed());
-    QVERIFY(!form->Timer2->isActive());
+    QVERIFY(!ui(form).Timer2->isActive());
 }
 
 void AlarmTest::fileThatCannotBeOpenedIsReported_data()
@@ -530,11 +530,11 @@ void AlarmTest::fileThatCannotBeOpenedIsReported()
     TForm1 *form = w.form1.get();
     makeFile(w, QStringLiteral("notes.txt"));
     const QString full = w.folder.filePath(QStringLiteral("notes.txt"));
-    form->CBox_Message->setChecked(false);
-    form->CBox_OpenFile->setChecked(true);
-    form->Edit3_OpenFile->setText(QStringLiteral("notes.txt"));
+    ui(form).CBox_Message->setChecked(false);
+    ui(form).CBox_OpenFile->setChecked(true);
+    ui(form).Edit3_OpenFile->setText(QStringLiteral("notes.txt"));
     setAlarmTime(form, QStringLiteral("14"), QStringLiteral("00"));
-    form->Pan3_AlarmClick();
+    ui(form).Pan3_AlarmClick();
     QVERIFY(form->alarmArmed());
     if (hidden)
         form->close();
@@ -560,10 +560,10 @@ void AlarmTest::bothSwitchesClearedAfterArming()
     WindowsFixture w(QTime(14, 0, 0));
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    form->Pan3_AlarmClick();
+    ui(form).Pan3_AlarmClick();
     QVERIFY(form->alarmArmed());
-    form->CBox_Message->setChecked(false);
-    form->CBox_OpenFile->setChecked(false);
+    ui(form).CBox_Message->setChecked(false);
+    ui(form).CBox_OpenFile->setChecked(false);
     tick(w);
 
     QVERIFY(w.fake.messages.shown.isEmpty());
@@ -587,18 +587,11 @@ void AlarmTest::enterRunsTheToggle()
     WindowsFixture w(QTime(14, 0, 0));
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    form->Pan1_OptionClick();
-    form->CBox_OpenFile->setChecked(true);
-    form->Edit3_OpenFile->setText(makeFile(w));
+    ui(form).Pan1_OptionClick();
+    ui(form).CBox_OpenFile->setChecked(true);
+    ui(form).Edit3_OpenFile->setText(makeFile(w));
     setAlarmTime(form, QStringLiteral("18"), QStringLiteral("00"));
-    const QHash<QString, QWidget *> controls{
-        {QStringLiteral("Edit3_Hour"), form->Edit3_Hour},
-        {QStringLiteral("Edit3_Minut"), form->Edit3_Minut},
-        {QStringLiteral("Edit3_Message"), form->Edit3_Message},
-        {QStringLiteral("Edit3_OpenFile"), form->Edit3_OpenFile},
-        {QStringLiteral("CBox_Message"), form->CBox_Message},
-        {QStringLiteral("CBox_OpenFile"), form->CBox_OpenFile}};
-    QWidget *target = controls.value(control);
+    auto *target = form->findChild<QWidget *>(control);
     QVERIFY(target);
     target->setFocus();
     auto *edit = qobject_cast<EditBox *>(target);
@@ -609,7 +602,7 @@ void AlarmTest::enterRunsTheToggle()
     QTest::keyClick(target, Qt::Key_Return);
     QVERIFY(form->alarmArmed());
     QTest::keyClick(target, Qt::Key_Enter);
-    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
+    QCOMPARE(ui(form).Pan3_Alarm->caption(), Idle);
 
     if (edit)
         QCOMPARE(edit->text(), textBefore);
@@ -629,11 +622,11 @@ void AlarmTest::enterRightAfterStartUp()
     WindowsFixture w(QTime(14, 0, 0, 300));
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    QCOMPARE(form->focusWidget(), form->Edit3_Hour);
+    QCOMPARE(form->focusWidget(), ui(form).Edit3_Hour);
     QTest::keyClick(form->focusWidget(), Qt::Key_Return);
     QVERIFY(form->alarmArmed());
-    QCOMPARE(form->Edit3_Hour->text(), QStringLiteral("14"));
-    QCOMPARE(form->Edit3_Minut->text(), QStringLiteral("00"));
+    QCOMPARE(ui(form).Edit3_Hour->text(), QStringLiteral("14"));
+    QCOMPARE(ui(form).Edit3_Minut->text(), QStringLiteral("00"));
     tick(w);
     QCOMPARE(w.fake.messages.texts(QStringLiteral("information")), QStringList{QStringLiteral("Время истекло !")});
     QVERIFY(!form->alarmArmed());
@@ -661,21 +654,21 @@ void AlarmTest::unreadableTimeIsReportedOnceAndDisarms()
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
     setAlarmTime(form, hour, minute);
-    QCOMPARE(form->Edit3_Hour->text(), hour); // the field checks let it through
-    QCOMPARE(form->Edit3_Minut->text(), minute);
-    form->Pan3_AlarmClick();
+    QCOMPARE(ui(form).Edit3_Hour->text(), hour); // the field checks let it through
+    QCOMPARE(ui(form).Edit3_Minut->text(), minute);
+    ui(form).Pan3_AlarmClick();
     QVERIFY(form->alarmArmed());
 
     // Both ticks of the second, through the reaction boundary the timers use.
     w.fake.clock.advance(1000);
-    Errors::guard(w.fake.messages, form, [&] { form->Timer2Timer(); });
-    if (form->Timer3->isActive())
-        Errors::guard(w.fake.messages, form, [&] { form->Timer3Timer(); });
+    Errors::guard(w.fake.messages, form, [&] { ui(form).Timer2Timer(); });
+    if (ui(form).Timer3->isActive())
+        Errors::guard(w.fake.messages, form, [&] { ui(form).Timer3Timer(); });
 
     QCOMPARE(w.fake.messages.texts(QStringLiteral("error")), QStringList{report});
     QCOMPARE(w.fake.messages.shown.size(), 1);
     QCOMPARE(alarmNotIdle(form), QString());
-    QVERIFY(!form->RxTray->isVisible());
+    QVERIFY(!ui(form).RxTray->isVisible());
     QCOMPARE(w.fake.beeper.beeps, 0);
     QCOMPARE(w.programEnds, 0);
 }
@@ -686,7 +679,7 @@ void AlarmTest::unreadableTimeOnTheRealTimers()
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
     setAlarmTime(form, QStringLiteral("$A"), QStringLiteral("00"));
-    form->Pan3_AlarmClick();
+    ui(form).Pan3_AlarmClick();
     QTRY_COMPARE_WITH_TIMEOUT(w.fake.messages.texts(QStringLiteral("error")).size(), 1, 10000);
     QVERIFY(!form->alarmArmed());
     // Two more seconds: no further box from either timer.
@@ -700,15 +693,15 @@ void AlarmTest::unreadableTimeDuringHiddenRunningEndsIt()
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
     setAlarmTime(form, QStringLiteral("-1"), QStringLiteral("00"));
-    form->Pan3_AlarmClick();
+    ui(form).Pan3_AlarmClick();
     form->close();
     QVERIFY(!form->isVisible());
     QCOMPARE(w.programEnds, 0);
 
     w.fake.clock.advance(1000);
-    Errors::guard(w.fake.messages, form, [&] { form->Timer2Timer(); });
-    if (form->Timer3->isActive())
-        Errors::guard(w.fake.messages, form, [&] { form->Timer3Timer(); });
+    Errors::guard(w.fake.messages, form, [&] { ui(form).Timer2Timer(); });
+    if (ui(form).Timer3->isActive())
+        Errors::guard(w.fake.messages, form, [&] { ui(form).Timer3Timer(); });
     QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
              QStringList{QStringLiteral("'-1:00:00' is not a valid time.")});
     QVERIFY(!form->alarmArmed());
@@ -721,7 +714,7 @@ void AlarmTest::realTimersFire()
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
     setAlarmTime(form, QStringLiteral("13"), QStringLiteral("00"));
-    form->Pan3_AlarmClick();
+    ui(form).Pan3_AlarmClick();
     QVERIFY(timersRunning(form));
     QTRY_COMPARE_WITH_TIMEOUT(w.fake.messages.texts(QStringLiteral("information")).size(), 1, 10000);
     QVERIFY(!form->alarmArmed());
@@ -733,11 +726,11 @@ void AlarmTest::stopWhileTheMessageIsOpenLeavesTheAlarmIdle()
     WindowsFixture w(QTime(14, 0, 0));
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    form->Pan3_AlarmClick();
+    ui(form).Pan3_AlarmClick();
     w.fake.messages.answers = {true};
     w.fake.messages.whileOpen = [&](const FakeMessageBoxes::Shown &box) {
         if (box.kind == QLatin1String("information"))
-            form->RxTrayClick(); // Yes from the tray
+            ui(form).RxTrayClick(); // Yes from the tray
     };
     tick(w);
 
@@ -745,7 +738,7 @@ void AlarmTest::stopWhileTheMessageIsOpenLeavesTheAlarmIdle()
     QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), 1);
     QVERIFY(w.fake.messages.texts(QStringLiteral("plain")).isEmpty());
     QCOMPARE(alarmNotIdle(form), QString());
-    QVERIFY(!form->RxTray->isVisible());
+    QVERIFY(!ui(form).RxTray->isVisible());
 
     // Nothing left to go off.
     w.fake.messages.whileOpen = nullptr;

@@ -72,21 +72,21 @@ QStringList look(const TForm1 &f)
 {
     QStringList lines;
     const std::pair<const char *, const PaintedLabel *> labels[] = {
-        {"Lab1_Time_Number", f.Lab1_Time_Number}, {"Lab1_TV1", f.Lab1_TV1},
-        {"Lab1_TV2", f.Lab1_TV2},                 {"Lab1_TV3", f.Lab1_TV3},
-        {"Lab1_Time_Shade", f.Lab1_Time_Shade},   {"Lab1_Date_Number", f.Lab1_Date_Number},
-        {"Lab1_DV1", f.Lab1_DV1},                 {"Lab1_DV2", f.Lab1_DV2},
-        {"Lab1_DV3", f.Lab1_DV3},                 {"Lab1_Date_Shade", f.Lab1_Date_Shade}};
+        {"Lab1_Time_Number", ui(f).Lab1_Time_Number}, {"Lab1_TV1", ui(f).Lab1_TV1},
+        {"Lab1_TV2", ui(f).Lab1_TV2},                 {"Lab1_TV3", ui(f).Lab1_TV3},
+        {"Lab1_Time_Shade", ui(f).Lab1_Time_Shade},   {"Lab1_Date_Number", ui(f).Lab1_Date_Number},
+        {"Lab1_DV1", ui(f).Lab1_DV1},                 {"Lab1_DV2", ui(f).Lab1_DV2},
+        {"Lab1_DV3", ui(f).Lab1_DV3},                 {"Lab1_Date_Shade", ui(f).Lab1_Date_Shade}};
     for (const auto &[name, label] : labels)
         lines << QStringLiteral("%1: %2").arg(name, describe(label->font()));
-    for (const auto &[name, panel] : {std::pair{"Pan2_FT", f.Pan2_FT}, std::pair{"Pan2_FD", f.Pan2_FD}})
+    for (const auto &[name, panel] : {std::pair{"Pan2_FT", ui(f).Pan2_FT}, std::pair{"Pan2_FD", ui(f).Pan2_FD}})
         lines << QStringLiteral("%1: '%2' %3 %4")
                      .arg(name, panel->caption(), describe(panel->ownFont().value_or(FontSpec{})),
                           panel->isEnabled() ? "enabled" : "disabled");
     const std::pair<const char *, const BevelPanel *> swatches[] = {
-        {"Pan2_col_VT", f.Pan2_col_VT},       {"Pan2_col_VD", f.Pan2_col_VD},
-        {"Pan2_col_Shade", f.Pan2_col_Shade}, {"Pan2_col_Fon", f.Pan2_col_Fon},
-        {"Pan2_col_Label", f.Pan2_col_Label}};
+        {"Pan2_col_VT", ui(f).Pan2_col_VT},       {"Pan2_col_VD", ui(f).Pan2_col_VD},
+        {"Pan2_col_Shade", ui(f).Pan2_col_Shade}, {"Pan2_col_Fon", ui(f).Pan2_col_Fon},
+        {"Pan2_col_Label", ui(f).Pan2_col_Label}};
     for (const auto &[name, swatch] : swatches)
         lines << QStringLiteral("%1: %2 '%3' %4")
                      .arg(name, hex(colourOf(swatch)), swatch->caption(),
@@ -120,8 +120,8 @@ void clickCheckBox(QCheckBox *box)
 // Options mode with the given page in front, as a user gets there.
 void openPage(TForm1 &form, QWidget *page)
 {
-    click(form.Pan1_Option);
-    form.PageControl1->setCurrentWidget(page);
+    click(ui(form).Pan1_Option);
+    ui(form).PageControl1->setCurrentWidget(page);
 }
 
 QRect areaOf(const QWidget *control, const QWidget *window)
@@ -155,8 +155,8 @@ QString pagePixelMismatch(TForm1 &f, const std::vector<PageCase> &cases,
                           const std::function<QRect(const PageCase &)> &areaOfCase,
                           const std::function<bool(QColor)> &match, const QString &what)
 {
-    for (QWidget *page : {f.TSheet_Alarm, f.TSheet_Option, f.TSheet_Other}) {
-        f.PageControl1->setCurrentWidget(page);
+    for (QWidget *page : {ui(f).TSheet_Alarm, ui(f).TSheet_Option, ui(f).TSheet_Other}) {
+        ui(f).PageControl1->setCurrentWidget(page);
         const QImage image = f.grab().toImage();
         for (const PageCase &c : cases) {
             if (c.page != page)
@@ -221,8 +221,8 @@ QLineEdit *sizeBox(QDialog *dialog)
 BevelPanel *swatchNamed(const TForm1 &f, const QString &name)
 {
     const std::pair<const char *, BevelPanel *> swatches[] = {
-        {"VT", f.Pan2_col_VT},       {"VD", f.Pan2_col_VD},      {"Shade", f.Pan2_col_Shade},
-        {"Fon", f.Pan2_col_Fon},     {"Label", f.Pan2_col_Label}};
+        {"VT", ui(f).Pan2_col_VT},       {"VD", ui(f).Pan2_col_VD},      {"Shade", ui(f).Pan2_col_Shade},
+        {"Fon", ui(f).Pan2_col_Fon},     {"Label", ui(f).Pan2_col_Label}};
     for (const auto &[key, swatch] : swatches)
         if (name == QLatin1String(key))
             return swatch;
@@ -231,8 +231,8 @@ BevelPanel *swatchNamed(const TForm1 &f, const QString &name)
 
 QWidget *pageOf(const TForm1 &f, const QString &swatch)
 {
-    return swatch == QLatin1String("VT") || swatch == QLatin1String("VD") ? f.TSheet_Option
-                                                                          : f.TSheet_Other;
+    return swatch == QLatin1String("VT") || swatch == QLatin1String("VD") ? ui(f).TSheet_Option
+                                                                          : ui(f).TSheet_Other;
 }
 } // namespace
 
@@ -284,40 +284,40 @@ void AppearanceTest::timeFontChoice()
     WindowsFixture w;
     TForm1 &f = *w.form1;
     QVERIFY(w.show());
-    openPage(f, f.TSheet_Other);
+    openPage(f, ui(f).TSheet_Other);
     w.fake.dialogs.colours = {Colours::clSilver};
-    click(f.Pan2_col_Shade);
-    f.PageControl1->setCurrentWidget(f.TSheet_Option);
+    click(ui(f).Pan2_col_Shade);
+    ui(f).PageControl1->setCurrentWidget(ui(f).TSheet_Option);
     w.fake.dialogs.colours = {Colours::clTeal};
-    click(f.Pan2_col_VT);
+    click(ui(f).Pan2_col_VT);
     if (!linkOn)
-        clickCheckBox(f.CBox_Font);
-    QCOMPARE(f.CBox_Font->isChecked(), linkOn);
+        clickCheckBox(ui(f).CBox_Font);
+    QCOMPARE(ui(f).CBox_Font->isChecked(), linkOn);
     const QStringList before = look(f);
 
     const FontSpec chosen{QStringLiteral("MS Sans Serif"), 40, Colours::clBlue, false, true};
     w.fake.dialogs.fonts = {ok ? std::optional(chosen) : std::nullopt};
-    click(f.Pan2_FT);
+    click(ui(f).Pan2_FT);
     QCOMPARE(w.fake.dialogs.fontSeeds.size(), 1);
 
     if (!ok) {
         QCOMPARE(look(f), before);
         return;
     }
-    QCOMPARE(f.Pan2_FT->caption(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(describe(*f.Pan2_FT->ownFont()), describe(withSize(chosen, 8)));
-    verifyStack(f.Lab1_Time_Number, {f.Lab1_TV1, f.Lab1_TV2, f.Lab1_TV3}, f.Lab1_Time_Shade, chosen,
+    QCOMPARE(ui(f).Pan2_FT->caption(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(describe(*ui(f).Pan2_FT->ownFont()), describe(withSize(chosen, 8)));
+    verifyStack(ui(f).Lab1_Time_Number, {ui(f).Lab1_TV1, ui(f).Lab1_TV2, ui(f).Lab1_TV3}, ui(f).Lab1_Time_Shade, chosen,
                 Colours::clTeal, Colours::clSilver);
     if (linkOn) {
-        QCOMPARE(f.Pan2_FD->caption(), QStringLiteral("MS Sans Serif"));
-        QCOMPARE(describe(*f.Pan2_FD->ownFont()), describe(withSize(chosen, 8)));
-        QCOMPARE(colourOf(f.Pan2_col_VD), Colours::clTeal);
-        verifyStack(f.Lab1_Date_Number, {f.Lab1_DV1, f.Lab1_DV2, f.Lab1_DV3}, f.Lab1_Date_Shade,
+        QCOMPARE(ui(f).Pan2_FD->caption(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(describe(*ui(f).Pan2_FD->ownFont()), describe(withSize(chosen, 8)));
+        QCOMPARE(colourOf(ui(f).Pan2_col_VD), Colours::clTeal);
+        verifyStack(ui(f).Lab1_Date_Number, {ui(f).Lab1_DV1, ui(f).Lab1_DV2, ui(f).Lab1_DV3}, ui(f).Lab1_Date_Shade,
                     chosen, Colours::clTeal, Colours::clSilver);
     } else {
         // The date keeps the look it had when the link went off.
         QCOMPARE(look(f).mid(5, 5), before.mid(5, 5));
-        QCOMPARE(f.Pan2_FD->caption(), QStringLiteral("Times New Roman"));
+        QCOMPARE(ui(f).Pan2_FD->caption(), QStringLiteral("Times New Roman"));
     }
 }
 
@@ -326,11 +326,11 @@ void AppearanceTest::fontChoiceSeedsFromPanelAndNumber()
     WindowsFixture w;
     TForm1 &f = *w.form1;
     QVERIFY(w.show());
-    openPage(f, f.TSheet_Option);
+    openPage(f, ui(f).TSheet_Option);
     const FontSpec first{QStringLiteral("Liberation Sans"), 64, Colours::clGreen, false, false, true, true};
     w.fake.dialogs.fonts = {first, std::nullopt};
-    click(f.Pan2_FT);
-    click(f.Pan2_FT);
+    click(ui(f).Pan2_FT);
+    click(ui(f).Pan2_FT);
     QCOMPARE(w.fake.dialogs.fontSeeds.size(), 2);
     QCOMPARE(describe(w.fake.dialogs.fontSeeds[0]), describe(DesignDigits));
     // The whole font comes back from the panel, the size from the number.
@@ -343,8 +343,8 @@ void AppearanceTest::fontChoiceSeedsFromPanelAndNumber()
     }
 
     // A size that came from elsewhere seeds the dialog unchanged.
-    f.Lab1_Time_Number->setFontSize(99);
-    click(f.Pan2_FT);
+    ui(f).Lab1_Time_Number->setFontSize(99);
+    click(ui(f).Pan2_FT);
     QCOMPARE(w.fake.dialogs.fontSeeds[2].size, 99);
 }
 
@@ -353,45 +353,45 @@ void AppearanceTest::linkOffThenSeparateChoices()
     WindowsFixture w;
     TForm1 &f = *w.form1;
     QVERIFY(w.show());
-    openPage(f, f.TSheet_Option);
+    openPage(f, ui(f).TSheet_Option);
     const FontSpec timeFont{QStringLiteral("MS Sans Serif"), 40, Colours::clBlue, false, true};
     w.fake.dialogs.fonts = {timeFont};
-    click(f.Pan2_FT);
+    click(ui(f).Pan2_FT);
 
-    clickCheckBox(f.CBox_Font);
-    QVERIFY(!f.CBox_Font->isChecked());
-    QVERIFY(f.Pan2_FD->isEnabled());
-    QVERIFY(f.Lab2_col_VD->isEnabled());
-    QVERIFY(f.Pan2_col_VD->isEnabled());
-    QCOMPARE(f.Pan2_col_VD->caption(), QString());
-    verifyStack(f.Lab1_Date_Number, {f.Lab1_DV1, f.Lab1_DV2, f.Lab1_DV3}, f.Lab1_Date_Shade, timeFont,
+    clickCheckBox(ui(f).CBox_Font);
+    QVERIFY(!ui(f).CBox_Font->isChecked());
+    QVERIFY(ui(f).Pan2_FD->isEnabled());
+    QVERIFY(ui(f).Lab2_col_VD->isEnabled());
+    QVERIFY(ui(f).Pan2_col_VD->isEnabled());
+    QCOMPARE(ui(f).Pan2_col_VD->caption(), QString());
+    verifyStack(ui(f).Lab1_Date_Number, {ui(f).Lab1_DV1, ui(f).Lab1_DV2, ui(f).Lab1_DV3}, ui(f).Lab1_Date_Shade, timeFont,
                 Colours::clMaroon, Colours::clGray);
 
     // The date's own choices: font, then volume colour.
     const FontSpec dateFont{QStringLiteral("Liberation Serif"), 30, Colours::clGreen};
     w.fake.dialogs.fonts = {dateFont};
-    click(f.Pan2_FD);
+    click(ui(f).Pan2_FD);
     QCOMPARE(describe(w.fake.dialogs.fontSeeds.last()), describe(withSize(timeFont, 40)));
     w.fake.dialogs.colours = {Colours::clOlive};
-    click(f.Pan2_col_VD);
+    click(ui(f).Pan2_col_VD);
     QCOMPARE(w.fake.dialogs.colourSeeds.last(), Colours::clMaroon);
-    QCOMPARE(f.Pan2_FD->caption(), QStringLiteral("Liberation Serif"));
-    verifyStack(f.Lab1_Date_Number, {f.Lab1_DV1, f.Lab1_DV2, f.Lab1_DV3}, f.Lab1_Date_Shade, dateFont,
+    QCOMPARE(ui(f).Pan2_FD->caption(), QStringLiteral("Liberation Serif"));
+    verifyStack(ui(f).Lab1_Date_Number, {ui(f).Lab1_DV1, ui(f).Lab1_DV2, ui(f).Lab1_DV3}, ui(f).Lab1_Date_Shade, dateFont,
                 Colours::clOlive, Colours::clGray);
-    verifyStack(f.Lab1_Time_Number, {f.Lab1_TV1, f.Lab1_TV2, f.Lab1_TV3}, f.Lab1_Time_Shade, timeFont,
+    verifyStack(ui(f).Lab1_Time_Number, {ui(f).Lab1_TV1, ui(f).Lab1_TV2, ui(f).Lab1_TV3}, ui(f).Lab1_Time_Shade, timeFont,
                 Colours::clMaroon, Colours::clGray);
 
     // And a time choice now changes the time only.
     const FontSpec later{QStringLiteral("DejaVu Sans"), 70, Colours::clPurple, true};
     w.fake.dialogs.fonts = {later};
     w.fake.dialogs.colours = {Colours::clNavy};
-    click(f.Pan2_FT);
-    click(f.Pan2_col_VT);
-    QCOMPARE(f.Pan2_FD->caption(), QStringLiteral("Liberation Serif"));
-    QCOMPARE(colourOf(f.Pan2_col_VD), Colours::clOlive);
-    verifyStack(f.Lab1_Date_Number, {f.Lab1_DV1, f.Lab1_DV2, f.Lab1_DV3}, f.Lab1_Date_Shade, dateFont,
+    click(ui(f).Pan2_FT);
+    click(ui(f).Pan2_col_VT);
+    QCOMPARE(ui(f).Pan2_FD->caption(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(colourOf(ui(f).Pan2_col_VD), Colours::clOlive);
+    verifyStack(ui(f).Lab1_Date_Number, {ui(f).Lab1_DV1, ui(f).Lab1_DV2, ui(f).Lab1_DV3}, ui(f).Lab1_Date_Shade, dateFont,
                 Colours::clOlive, Colours::clGray);
-    verifyStack(f.Lab1_Time_Number, {f.Lab1_TV1, f.Lab1_TV2, f.Lab1_TV3}, f.Lab1_Time_Shade, later,
+    verifyStack(ui(f).Lab1_Time_Number, {ui(f).Lab1_TV1, ui(f).Lab1_TV2, ui(f).Lab1_TV3}, ui(f).Lab1_Time_Shade, later,
                 Colours::clNavy, Colours::clGray);
 }
 
@@ -400,29 +400,29 @@ void AppearanceTest::dateLinkOnCopiesTheWholeTimeLook()
     WindowsFixture w;
     TForm1 &f = *w.form1;
     QVERIFY(w.show());
-    openPage(f, f.TSheet_Option);
-    f.CBox_Font->setChecked(false);
+    openPage(f, ui(f).TSheet_Option);
+    ui(f).CBox_Font->setChecked(false);
     const FontSpec dateFont{QStringLiteral("Liberation Serif"), 30, Colours::clGreen};
     w.fake.dialogs.fonts = {dateFont};
     w.fake.dialogs.colours = {Colours::clOlive};
-    click(f.Pan2_FD);
-    click(f.Pan2_col_VD);
+    click(ui(f).Pan2_FD);
+    click(ui(f).Pan2_col_VD);
 
     // Written from code, as the settings load does.
-    f.CBox_Font->setChecked(true);
-    QVERIFY(!f.Pan2_FD->isEnabled());
-    QVERIFY(!f.Lab2_col_VD->isEnabled());
-    QVERIFY(!f.Pan2_col_VD->isEnabled());
-    QCOMPARE(f.Pan2_col_VD->caption(), QStringLiteral("X"));
-    QCOMPARE(colourOf(f.Pan2_col_VD), Colours::clMaroon);
-    QCOMPARE(f.Pan2_FD->caption(), QStringLiteral("Times New Roman"));
-    QCOMPARE(describe(*f.Pan2_FD->ownFont()), describe(*f.Pan2_FT->ownFont()));
-    verifyStack(f.Lab1_Date_Number, {f.Lab1_DV1, f.Lab1_DV2, f.Lab1_DV3}, f.Lab1_Date_Shade,
+    ui(f).CBox_Font->setChecked(true);
+    QVERIFY(!ui(f).Pan2_FD->isEnabled());
+    QVERIFY(!ui(f).Lab2_col_VD->isEnabled());
+    QVERIFY(!ui(f).Pan2_col_VD->isEnabled());
+    QCOMPARE(ui(f).Pan2_col_VD->caption(), QStringLiteral("X"));
+    QCOMPARE(colourOf(ui(f).Pan2_col_VD), Colours::clMaroon);
+    QCOMPARE(ui(f).Pan2_FD->caption(), QStringLiteral("Times New Roman"));
+    QCOMPARE(describe(*ui(f).Pan2_FD->ownFont()), describe(*ui(f).Pan2_FT->ownFont()));
+    verifyStack(ui(f).Lab1_Date_Number, {ui(f).Lab1_DV1, ui(f).Lab1_DV2, ui(f).Lab1_DV3}, ui(f).Lab1_Date_Shade,
                 DesignDigits, Colours::clMaroon, Colours::clGray);
 
     // A disabled swatch and font panel take no clicks.
-    click(f.Pan2_col_VD);
-    click(f.Pan2_FD);
+    click(ui(f).Pan2_col_VD);
+    click(ui(f).Pan2_FD);
     QCOMPARE(w.fake.dialogs.colourSeeds.size(), 1);
     QCOMPARE(w.fake.dialogs.fontSeeds.size(), 1);
 }
@@ -489,33 +489,33 @@ void AppearanceTest::colourChoices()
     WindowsFixture w;
     TForm1 &f = *w.form1;
     QVERIFY(w.show());
-    openPage(f, f.TSheet_Other);
+    openPage(f, ui(f).TSheet_Other);
     w.fake.dialogs.colours = {Colours::clWhite};
-    clickCheckBox(f.CBox_Fon);
-    click(f.Pan2_col_Fon);
+    clickCheckBox(ui(f).CBox_Fon);
+    click(ui(f).Pan2_col_Fon);
     QCOMPARE(f.colour(), Colours::clWhite);
-    f.CBox_Font->setChecked(linkOn);
+    ui(f).CBox_Font->setChecked(linkOn);
     // As a settings file with its own date volume colour leaves them.
-    f.Pan2_col_VD->setColour(Colours::clOlive);
-    for (PaintedLabel *layer : {f.Lab1_DV1, f.Lab1_DV2, f.Lab1_DV3})
+    ui(f).Pan2_col_VD->setColour(Colours::clOlive);
+    for (PaintedLabel *layer : {ui(f).Lab1_DV1, ui(f).Lab1_DV2, ui(f).Lab1_DV3})
         layer->setFontColour(Colours::clOlive);
     const QStringList fontsBefore = look(f).mid(0, 10);
 
     BevelPanel *target = swatchNamed(f, swatch);
     const TColor seed = colourOf(target);
-    f.PageControl1->setCurrentWidget(pageOf(f, swatch));
+    ui(f).PageControl1->setCurrentWidget(pageOf(f, swatch));
     w.fake.dialogs.colours = {ok ? std::optional(Colours::clFuchsia) : std::nullopt};
     click(target);
     QCOMPARE(w.fake.dialogs.colourSeeds.last(), seed);
     QVERIFY(w.fake.dialogs.colours.empty());
 
-    for (const PaintedLabel *layer : {f.Lab1_TV1, f.Lab1_TV2, f.Lab1_TV3})
+    for (const PaintedLabel *layer : {ui(f).Lab1_TV1, ui(f).Lab1_TV2, ui(f).Lab1_TV3})
         QCOMPARE(hex(layer->font().colour), hex(timeLayers));
-    QCOMPARE(hex(colourOf(f.Pan2_col_VD)), hex(dateSwatch));
-    for (const PaintedLabel *layer : {f.Lab1_DV1, f.Lab1_DV2, f.Lab1_DV3})
+    QCOMPARE(hex(colourOf(ui(f).Pan2_col_VD)), hex(dateSwatch));
+    for (const PaintedLabel *layer : {ui(f).Lab1_DV1, ui(f).Lab1_DV2, ui(f).Lab1_DV3})
         QCOMPARE(hex(layer->font().colour), hex(dateLayers));
-    QCOMPARE(hex(f.Lab1_Time_Shade->font().colour), hex(shadows));
-    QCOMPARE(hex(f.Lab1_Date_Shade->font().colour), hex(shadows));
+    QCOMPARE(hex(ui(f).Lab1_Time_Shade->font().colour), hex(shadows));
+    QCOMPARE(hex(ui(f).Lab1_Date_Shade->font().colour), hex(shadows));
     QCOMPARE(hex(f.colour()), hex(window));
     QCOMPARE(hex(f.fontColour()), hex(captions));
     QCOMPARE(hex(colourOf(target)), hex(ok ? Colours::clFuchsia : seed));
@@ -534,40 +534,40 @@ void AppearanceTest::systemBackground()
     WindowsFixture w;
     TForm1 &f = *w.form1;
     QVERIFY(w.show());
-    openPage(f, f.TSheet_Other);
+    openPage(f, ui(f).TSheet_Other);
     const QPoint background(350, 92); // below the mode panels, in every mode
     auto pixel = [&] { return f.grab().toImage().pixelColor(background); };
     QCOMPARE(pixel(), Colours::resolve(Colours::clBtnFace));
 
-    clickCheckBox(f.CBox_Fon);
-    QCOMPARE(f.Pan2_col_Fon->caption(), QString());
-    QVERIFY(f.Pan2_col_Fon->isEnabled());
+    clickCheckBox(ui(f).CBox_Fon);
+    QCOMPARE(ui(f).Pan2_col_Fon->caption(), QString());
+    QVERIFY(ui(f).Pan2_col_Fon->isEnabled());
     w.fake.dialogs.colours = {Colours::clYellow};
-    click(f.Pan2_col_Fon);
+    click(ui(f).Pan2_col_Fon);
     QCOMPARE(pixel(), QColor(Qt::yellow));
 
-    clickCheckBox(f.CBox_Fon);
+    clickCheckBox(ui(f).CBox_Fon);
     QCOMPARE(f.colour(), Colours::clBtnFace);
     QCOMPARE(pixel(), Colours::resolve(Colours::clBtnFace));
-    QCOMPARE(f.Pan2_col_Fon->caption(), QStringLiteral("X"));
-    QVERIFY(!f.Pan2_col_Fon->isEnabled());
-    QCOMPARE(colourOf(f.Pan2_col_Fon), Colours::clYellow);
+    QCOMPARE(ui(f).Pan2_col_Fon->caption(), QStringLiteral("X"));
+    QVERIFY(!ui(f).Pan2_col_Fon->isEnabled());
+    QCOMPARE(colourOf(ui(f).Pan2_col_Fon), Colours::clYellow);
     // The swatch still shows its colour under the "X".
-    const QImage swatch = f.Pan2_col_Fon->grab().toImage();
+    const QImage swatch = ui(f).Pan2_col_Fon->grab().toImage();
     QCOMPARE(swatch.pixelColor(3, 3), QColor(Qt::yellow));
-    click(f.Pan2_col_Fon);
+    click(ui(f).Pan2_col_Fon);
     QCOMPARE(w.fake.dialogs.colourSeeds.size(), 1);
 
     // Written from code, as the settings load does, also away from options mode: the width
     // step leaves the height alone.
-    click(f.Pan1_Time);
+    click(ui(f).Pan1_Time);
     QCOMPARE(f.size(), QSize(376, 95));
-    f.PageControl1->setCurrentWidget(f.TSheet_Alarm);
-    f.CBox_Fon->setChecked(false);
+    ui(f).PageControl1->setCurrentWidget(ui(f).TSheet_Alarm);
+    ui(f).CBox_Fon->setChecked(false);
     QCOMPARE(f.colour(), Colours::clYellow);
-    QCOMPARE(f.Pan2_col_Fon->caption(), QString());
+    QCOMPARE(ui(f).Pan2_col_Fon->caption(), QString());
     QCOMPARE(f.size(), QSize(580, 95));
-    QCOMPARE(f.PageControl1->currentWidget(), f.TSheet_Other);
+    QCOMPARE(ui(f).PageControl1->currentWidget(), ui(f).TSheet_Other);
     QCOMPARE(pixel(), QColor(Qt::yellow));
 }
 
@@ -584,9 +584,9 @@ void AppearanceTest::backgroundChoiceKeepsOptionsSizeAndShowsOtherPage()
     WindowsFixture w;
     TForm1 &f = *w.form1;
     QVERIFY(w.show());
-    openPage(f, f.TSheet_Other);
-    clickCheckBox(f.CBox_Fon);
-    f.PageControl1->setCurrentWidget(f.TSheet_Alarm);
+    openPage(f, ui(f).TSheet_Other);
+    clickCheckBox(ui(f).CBox_Fon);
+    ui(f).PageControl1->setCurrentWidget(ui(f).TSheet_Alarm);
 
     // The window goes narrow and back, as the desktop sees it.
     QList<int> widths;
@@ -602,12 +602,12 @@ void AppearanceTest::backgroundChoiceKeepsOptionsSizeAndShowsOtherPage()
     log.widths = &widths;
     f.installEventFilter(&log);
     w.fake.dialogs.colours = {ok ? std::optional(Colours::clAqua) : std::nullopt};
-    f.Pan2_col_FonClick();
+    ui(f).Pan2_col_FonClick();
     f.removeEventFilter(&log);
 
     QCOMPARE(widths, QList<int>({376, 580}));
     QCOMPARE(f.size(), QSize(580, 193));
-    QCOMPARE(f.PageControl1->currentWidget(), f.TSheet_Other);
+    QCOMPARE(ui(f).PageControl1->currentWidget(), ui(f).TSheet_Other);
     QCOMPARE(f.colour(), ok ? Colours::clAqua : Colours::clBtnFace);
 }
 
@@ -618,52 +618,52 @@ void AppearanceTest::captionColourReachesExactlyTheCaptions()
     WindowsFixture w;
     TForm1 &f = *w.form1;
     QVERIFY(w.show());
-    openPage(f, f.TSheet_Other);
+    openPage(f, ui(f).TSheet_Other);
     w.fake.dialogs.colours = {Colours::clGreen};
-    click(f.Pan2_col_Label);
+    click(ui(f).Pan2_col_Label);
     QCOMPARE(f.fontColour(), Colours::clGreen);
     // The date link off, so the date's volume label is enabled; greyed then by the volume.
-    f.CBox_Font->setChecked(false);
-    f.CBox_V->setChecked(true);
+    ui(f).CBox_Font->setChecked(false);
+    ui(f).CBox_V->setChecked(true);
 
     const std::vector<PageCase> cases = {
-        {f.TSheet_Alarm, "Pan1_Time", f.Pan1_Time, true},
-        {f.TSheet_Alarm, "Pan1_Date", f.Pan1_Date, true},
-        {f.TSheet_Alarm, "Pan1_Option", f.Pan1_Option, true},
-        {f.TSheet_Alarm, "Pan1_Help", f.Pan1_Help, true},
-        {f.TSheet_Alarm, "tabs", f.PageControl1->tabBar(), true},
-        {f.TSheet_Alarm, "Lab3_Hour", f.Lab3_Hour, true},
-        {f.TSheet_Alarm, "Lab3_Minut", f.Lab3_Minut, true},
-        {f.TSheet_Alarm, "CBox_Message", f.CBox_Message, true},
-        {f.TSheet_Alarm, "CBox_OpenFile", f.CBox_OpenFile, true},
-        {f.TSheet_Alarm, "Pan3_Alarm", f.Pan3_Alarm, true},
-        {f.TSheet_Alarm, "Edit3_Hour", f.Edit3_Hour, false},
-        {f.TSheet_Alarm, "Edit3_Minut", f.Edit3_Minut, false},
-        {f.TSheet_Alarm, "Edit3_Message", f.Edit3_Message, false},
-        {f.TSheet_Alarm, "Edit3_OpenFile", f.Edit3_OpenFile, false},
-        {f.TSheet_Option, "GBox_Time", f.GBox_Time, true},
-        {f.TSheet_Option, "GBox_Date", f.GBox_Date, true},
-        {f.TSheet_Option, "Label1", f.Label1, true},
-        {f.TSheet_Option, "Label2", f.Label2, true},
-        {f.TSheet_Option, "Lab2_col_VD", f.Lab2_col_VD, true},
-        {f.TSheet_Option, "Lab2_col_VT (disabled)", f.Lab2_col_VT, false},
-        {f.TSheet_Option, "CBox_Font", f.CBox_Font, true},
-        {f.TSheet_Option, "Pan2_FT", f.Pan2_FT, false},
-        {f.TSheet_Option, "Pan2_FD", f.Pan2_FD, false},
-        {f.TSheet_Option, "Pan2_col_VD", f.Pan2_col_VD, false},
-        {f.TSheet_Other, "Lab2_col_Shade", f.Lab2_col_Shade, true},
-        {f.TSheet_Other, "Lab2_col_Fon", f.Lab2_col_Fon, true},
-        {f.TSheet_Other, "Lab2_col_Label", f.Lab2_col_Label, true},
-        {f.TSheet_Other, "Lab2_Long", f.Lab2_Long, true},
-        {f.TSheet_Other, "CBox_Fon", f.CBox_Fon, true},
-        {f.TSheet_Other, "CBox_V", f.CBox_V, true},
-        {f.TSheet_Other, "CBox_Top", f.CBox_Top, true},
-        {f.TSheet_Other, "CBox_Save", f.CBox_Save, true},
-        {f.TSheet_Other, "Pan2_Reset", f.Pan2_Reset, true},
-        {f.TSheet_Other, "Pan2_col_Shade", f.Pan2_col_Shade, false},
-        {f.TSheet_Other, "Pan2_col_Fon", f.Pan2_col_Fon, false},
+        {ui(f).TSheet_Alarm, "Pan1_Time", ui(f).Pan1_Time, true},
+        {ui(f).TSheet_Alarm, "Pan1_Date", ui(f).Pan1_Date, true},
+        {ui(f).TSheet_Alarm, "Pan1_Option", ui(f).Pan1_Option, true},
+        {ui(f).TSheet_Alarm, "Pan1_Help", ui(f).Pan1_Help, true},
+        {ui(f).TSheet_Alarm, "tabs", ui(f).PageControl1->tabBar(), true},
+        {ui(f).TSheet_Alarm, "Lab3_Hour", ui(f).Lab3_Hour, true},
+        {ui(f).TSheet_Alarm, "Lab3_Minut", ui(f).Lab3_Minut, true},
+        {ui(f).TSheet_Alarm, "CBox_Message", ui(f).CBox_Message, true},
+        {ui(f).TSheet_Alarm, "CBox_OpenFile", ui(f).CBox_OpenFile, true},
+        {ui(f).TSheet_Alarm, "Pan3_Alarm", ui(f).Pan3_Alarm, true},
+        {ui(f).TSheet_Alarm, "Edit3_Hour", ui(f).Edit3_Hour, false},
+        {ui(f).TSheet_Alarm, "Edit3_Minut", ui(f).Edit3_Minut, false},
+        {ui(f).TSheet_Alarm, "Edit3_Message", ui(f).Edit3_Message, false},
+        {ui(f).TSheet_Alarm, "Edit3_OpenFile", ui(f).Edit3_OpenFile, false},
+        {ui(f).TSheet_Option, "GBox_Time", ui(f).GBox_Time, true},
+        {ui(f).TSheet_Option, "GBox_Date", ui(f).GBox_Date, true},
+        {ui(f).TSheet_Option, "Label1", ui(f).Label1, true},
+        {ui(f).TSheet_Option, "Label2", ui(f).Label2, true},
+        {ui(f).TSheet_Option, "Lab2_col_VD", ui(f).Lab2_col_VD, true},
+        {ui(f).TSheet_Option, "Lab2_col_VT (disabled)", ui(f).Lab2_col_VT, false},
+        {ui(f).TSheet_Option, "CBox_Font", ui(f).CBox_Font, true},
+        {ui(f).TSheet_Option, "Pan2_FT", ui(f).Pan2_FT, false},
+        {ui(f).TSheet_Option, "Pan2_FD", ui(f).Pan2_FD, false},
+        {ui(f).TSheet_Option, "Pan2_col_VD", ui(f).Pan2_col_VD, false},
+        {ui(f).TSheet_Other, "Lab2_col_Shade", ui(f).Lab2_col_Shade, true},
+        {ui(f).TSheet_Other, "Lab2_col_Fon", ui(f).Lab2_col_Fon, true},
+        {ui(f).TSheet_Other, "Lab2_col_Label", ui(f).Lab2_col_Label, true},
+        {ui(f).TSheet_Other, "Lab2_Long", ui(f).Lab2_Long, true},
+        {ui(f).TSheet_Other, "CBox_Fon", ui(f).CBox_Fon, true},
+        {ui(f).TSheet_Other, "CBox_V", ui(f).CBox_V, true},
+        {ui(f).TSheet_Other, "CBox_Top", ui(f).CBox_Top, true},
+        {ui(f).TSheet_Other, "CBox_Save", ui(f).CBox_Save, true},
+        {ui(f).TSheet_Other, "Pan2_Reset", ui(f).Pan2_Reset, true},
+        {ui(f).TSheet_Other, "Pan2_col_Shade", ui(f).Pan2_col_Shade, false},
+        {ui(f).TSheet_Other, "Pan2_col_Fon", ui(f).Pan2_col_Fon, false},
         // Pan2_col_Label is left out: it shows the chosen green as its own colour.
-        {f.TSheet_Other, "Edit2_Long", f.Edit2_Long, false},
+        {ui(f).TSheet_Other, "Edit2_Long", ui(f).Edit2_Long, false},
     };
     const QString mismatch = pagePixelMismatch(
         f, cases,
@@ -687,39 +687,39 @@ void AppearanceTest::backgroundColourReachesExactlyTheParentColouredControls()
     WindowsFixture w;
     TForm1 &f = *w.form1;
     QVERIFY(w.show());
-    openPage(f, f.TSheet_Other);
-    clickCheckBox(f.CBox_Fon);
+    openPage(f, ui(f).TSheet_Other);
+    clickCheckBox(ui(f).CBox_Fon);
     w.fake.dialogs.colours = {Colours::clYellow};
-    click(f.Pan2_col_Fon);
-    f.CBox_Font->setChecked(false);
+    click(ui(f).Pan2_col_Fon);
+    ui(f).CBox_Font->setChecked(false);
     const auto yellow = [](QColor c) { return c == QColor(Qt::yellow); };
 
     const std::vector<PageCase> cases = {
-        {f.TSheet_Alarm, "Pan1_Time", f.Pan1_Time, true},
-        {f.TSheet_Alarm, "Pan1_Help", f.Pan1_Help, true},
-        {f.TSheet_Alarm, "page Будильник", f.TSheet_Alarm, true},
-        {f.TSheet_Alarm, "Lab3_Hour", f.Lab3_Hour, true},
-        {f.TSheet_Alarm, "CBox_Message", f.CBox_Message, true},
-        {f.TSheet_Alarm, "Pan3_Alarm", f.Pan3_Alarm, true},
-        {f.TSheet_Alarm, "Edit3_Hour", f.Edit3_Hour, false},
-        {f.TSheet_Alarm, "Edit3_Message", f.Edit3_Message, false},
-        {f.TSheet_Alarm, "Edit3_OpenFile", f.Edit3_OpenFile, false},
-        {f.TSheet_Option, "page Время Дата", f.TSheet_Option, true},
-        {f.TSheet_Option, "GBox_Time", f.GBox_Time, true},
-        {f.TSheet_Option, "Label1", f.Label1, true},
-        {f.TSheet_Option, "Pan2_FT", f.Pan2_FT, true},
-        {f.TSheet_Option, "Pan2_FD", f.Pan2_FD, true},
-        {f.TSheet_Option, "CBox_Font", f.CBox_Font, true},
-        {f.TSheet_Option, "Pan2_col_VT", f.Pan2_col_VT, false},
-        {f.TSheet_Option, "Pan2_col_VD", f.Pan2_col_VD, false},
-        {f.TSheet_Other, "page Другие", f.TSheet_Other, true},
-        {f.TSheet_Other, "Lab2_col_Shade", f.Lab2_col_Shade, true},
-        {f.TSheet_Other, "CBox_V", f.CBox_V, true},
-        {f.TSheet_Other, "Pan2_Reset", f.Pan2_Reset, true},
-        {f.TSheet_Other, "Pan2_col_Shade", f.Pan2_col_Shade, false},
+        {ui(f).TSheet_Alarm, "Pan1_Time", ui(f).Pan1_Time, true},
+        {ui(f).TSheet_Alarm, "Pan1_Help", ui(f).Pan1_Help, true},
+        {ui(f).TSheet_Alarm, "page Будильник", ui(f).TSheet_Alarm, true},
+        {ui(f).TSheet_Alarm, "Lab3_Hour", ui(f).Lab3_Hour, true},
+        {ui(f).TSheet_Alarm, "CBox_Message", ui(f).CBox_Message, true},
+        {ui(f).TSheet_Alarm, "Pan3_Alarm", ui(f).Pan3_Alarm, true},
+        {ui(f).TSheet_Alarm, "Edit3_Hour", ui(f).Edit3_Hour, false},
+        {ui(f).TSheet_Alarm, "Edit3_Message", ui(f).Edit3_Message, false},
+        {ui(f).TSheet_Alarm, "Edit3_OpenFile", ui(f).Edit3_OpenFile, false},
+        {ui(f).TSheet_Option, "page Время Дата", ui(f).TSheet_Option, true},
+        {ui(f).TSheet_Option, "GBox_Time", ui(f).GBox_Time, true},
+        {ui(f).TSheet_Option, "Label1", ui(f).Label1, true},
+        {ui(f).TSheet_Option, "Pan2_FT", ui(f).Pan2_FT, true},
+        {ui(f).TSheet_Option, "Pan2_FD", ui(f).Pan2_FD, true},
+        {ui(f).TSheet_Option, "CBox_Font", ui(f).CBox_Font, true},
+        {ui(f).TSheet_Option, "Pan2_col_VT", ui(f).Pan2_col_VT, false},
+        {ui(f).TSheet_Option, "Pan2_col_VD", ui(f).Pan2_col_VD, false},
+        {ui(f).TSheet_Other, "page Другие", ui(f).TSheet_Other, true},
+        {ui(f).TSheet_Other, "Lab2_col_Shade", ui(f).Lab2_col_Shade, true},
+        {ui(f).TSheet_Other, "CBox_V", ui(f).CBox_V, true},
+        {ui(f).TSheet_Other, "Pan2_Reset", ui(f).Pan2_Reset, true},
+        {ui(f).TSheet_Other, "Pan2_col_Shade", ui(f).Pan2_col_Shade, false},
         // Pan2_col_Fon is left out: the yellow is its own colour.
-        {f.TSheet_Other, "Pan2_col_Label", f.Pan2_col_Label, false},
-        {f.TSheet_Other, "Edit2_Long", f.Edit2_Long, false},
+        {ui(f).TSheet_Other, "Pan2_col_Label", ui(f).Pan2_col_Label, false},
+        {ui(f).TSheet_Other, "Edit2_Long", ui(f).Edit2_Long, false},
     };
     // Inside the frames: rounded corners of the edit boxes show the page.
     const QString mismatch = pagePixelMismatch(
@@ -736,16 +736,16 @@ void AppearanceTest::numberColourShowsOnTheNumberOnly()
     WindowsFixture w;
     TForm1 &f = *w.form1;
     QVERIFY(w.show());
-    openPage(f, f.TSheet_Option);
+    openPage(f, ui(f).TSheet_Option);
     const auto blue = [](QColor c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; };
     QCOMPARE(countPixels(f.grab().toImage(), QRect(0, 0, 322, 193), blue), 0);
     w.fake.dialogs.fonts = {FontSpec{QStringLiteral("Times New Roman"), 50, Colours::clBlue, true}};
-    click(f.Pan2_FT);
+    click(ui(f).Pan2_FT);
     const QImage image = f.grab().toImage();
-    QVERIFY(countPixels(image, f.Lab1_Time_Number->geometry(), blue) > 100);
-    QVERIFY(countPixels(image, f.Lab1_Date_Number->geometry(), blue) > 100);
+    QVERIFY(countPixels(image, ui(f).Lab1_Time_Number->geometry(), blue) > 100);
+    QVERIFY(countPixels(image, ui(f).Lab1_Date_Number->geometry(), blue) > 100);
     // The volume and the shadow keep their own colours.
-    const QRect timeArea = f.Lab1_Time_Number->geometry().united(f.Lab1_Time_Shade->geometry());
+    const QRect timeArea = ui(f).Lab1_Time_Number->geometry().united(ui(f).Lab1_Time_Shade->geometry());
     QVERIFY(countPixels(image, timeArea, [](QColor c) { return c == QColor(128, 0, 0); }) > 0);
     QVERIFY(countPixels(image, timeArea, [](QColor c) { return c == QColor(128, 128, 128); }) > 0);
 }
@@ -771,11 +771,11 @@ void AppearanceTest::systemColoursFollowTheDesktopPalette()
 
     const QImage image = f.grab().toImage();
     QCOMPARE(image.pixelColor(350, 92), QColor(10, 200, 30));
-    const QRect frame = f.Bevel_Time->geometry();
+    const QRect frame = ui(f).Bevel_Time->geometry();
     QCOMPARE(image.pixelColor(frame.topLeft()), QColor(1, 2, 3));
     QCOMPARE(image.pixelColor(frame.bottomRight()), QColor(250, 240, 230));
     // The caption colour is a plain colour and stays.
-    QCOMPARE(f.Label1->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 128));
+    QCOMPARE(ui(f).Label1->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 128));
 }
 
 // ---- The real dialogs ----
@@ -968,19 +968,19 @@ void AppearanceTest::clockTicksWhileTheRealDialogIsOpen()
     WindowsFixture w({.dialogs = &real});
     TForm1 &form = *w.form1;
     QVERIFY(w.show());
-    form.Pan1_OptionClick();
-    form.PageControl1->setCurrentWidget(form.TSheet_Option);
-    const QString before = form.Lab1_Time_Number->text();
+    ui(form).Pan1_OptionClick();
+    ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Option);
+    const QString before = ui(form).Lab1_Time_Number->text();
     QString during;
     bool modal = false;
     whenDialogOpens([&](QDialog *dialog) {
         modal = dialog->isModal() && dialog->parentWidget() == &form;
         w.fake.clock.advance(1000);
-        if (QTest::qWaitFor([&] { return form.Lab1_Time_Number->text() != before; }, 10000))
-            during = form.Lab1_Time_Number->text();
+        if (QTest::qWaitFor([&] { return ui(form).Lab1_Time_Number->text() != before; }, 10000))
+            during = ui(form).Lab1_Time_Number->text();
         dialog->reject();
     });
-    click(form.Pan2_FT);
+    click(ui(form).Pan2_FT);
     QVERIFY(modal);
     QVERIFY(!during.isEmpty());
 }

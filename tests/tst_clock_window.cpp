@@ -40,7 +40,7 @@ public:
 QString bevels(const TForm1 &form)
 {
     QString marks;
-    for (const BevelPanel *panel : {form.Pan1_Time, form.Pan1_Date, form.Pan1_Option})
+    for (const BevelPanel *panel : {ui(form).Pan1_Time, ui(form).Pan1_Date, ui(form).Pan1_Option})
         marks += panel->outerBevel() == Bevel::Lowered ? QLatin1Char('L') : QLatin1Char('r');
     return marks;
 }
@@ -48,7 +48,7 @@ QString bevels(const TForm1 &form)
 QString checks(const TForm1 &form)
 {
     QString marks;
-    for (const QAction *item : {form.N1_Time, form.N2_Date, form.N3_Option})
+    for (const QAction *item : {ui(form).N1_Time, ui(form).N2_Date, ui(form).N3_Option})
         marks += item->isChecked() ? QLatin1Char('x') : QLatin1Char('.');
     return marks;
 }
@@ -94,8 +94,8 @@ void ClockWindowTest::startsInTimeModeWithTheTimeShown()
     QCOMPARE(form.size(), QSize(376, 95));
     QCOMPARE(bevels(form), QStringLiteral("Lrr"));
     QCOMPARE(checks(form), QStringLiteral("..."));
-    QVERIFY(!form.N4_Help->isChecked());
-    QCOMPARE(form.Pan1_Help->outerBevel(), Bevel::Raised);
+    QVERIFY(!ui(form).N4_Help->isChecked());
+    QCOMPARE(ui(form).Pan1_Help->outerBevel(), Bevel::Raised);
     QVERIFY(windows.form2->isHidden());
     QCOMPARE(form.windowTitle(), QStringLiteral("Tavrix  ver 2.0"));
     QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -103,14 +103,14 @@ void ClockWindowTest::startsInTimeModeWithTheTimeShown()
 
     // All five labels of the time stack show the time, and those of the date stack, out of
     // sight, today's date: a window stretched by its window manager shows no design text.
-    for (const PaintedLabel *label : {form.Lab1_Time_Number, form.Lab1_TV1, form.Lab1_TV2,
-                                      form.Lab1_TV3, form.Lab1_Time_Shade})
+    for (const PaintedLabel *label : {ui(form).Lab1_Time_Number, ui(form).Lab1_TV1, ui(form).Lab1_TV2,
+                                      ui(form).Lab1_TV3, ui(form).Lab1_Time_Shade})
         QCOMPARE(label->text(), QStringLiteral("09:05:07"));
-    for (const PaintedLabel *label : {form.Lab1_Date_Number, form.Lab1_DV1, form.Lab1_DV2,
-                                      form.Lab1_DV3, form.Lab1_Date_Shade})
+    for (const PaintedLabel *label : {ui(form).Lab1_Date_Number, ui(form).Lab1_DV1, ui(form).Lab1_DV2,
+                                      ui(form).Lab1_DV3, ui(form).Lab1_Date_Shade})
         QCOMPARE(label->text(), QStringLiteral("12/13/26"));
-    QCOMPARE(form.PageControl1->currentWidget(), form.TSheet_Alarm);
-    QCOMPARE(form.focusWidget(), form.Edit3_Hour);
+    QCOMPARE(ui(form).PageControl1->currentWidget(), ui(form).TSheet_Alarm);
+    QCOMPARE(form.focusWidget(), ui(form).Edit3_Hour);
 }
 
 void ClockWindowTest::modeCommands_data()
@@ -142,11 +142,11 @@ void ClockWindowTest::modeCommands()
     QVERIFY(windows.show());
     for (QChar command : commands) {
         if (command == QLatin1Char('t'))
-            form.Pan1_TimeClick();
+            ui(form).Pan1_TimeClick();
         else if (command == QLatin1Char('d'))
-            form.Pan1_DateClick();
+            ui(form).Pan1_DateClick();
         else
-            form.Pan1_OptionClick();
+            ui(form).Pan1_OptionClick();
     }
     QCOMPARE(form.size(), size);
     QCOMPARE(::bevels(form), bevels);
@@ -159,12 +159,12 @@ void ClockWindowTest::optionsModeBringsTheAlarmPageToTheFront()
     WindowsFixture windows(QTime(8, 15, 0));
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.PageControl1->setCurrentWidget(form.TSheet_Other);
-    form.Pan1_OptionClick();
-    QCOMPARE(form.PageControl1->currentWidget(), form.TSheet_Alarm);
+    ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Other);
+    ui(form).Pan1_OptionClick();
+    QCOMPARE(ui(form).PageControl1->currentWidget(), ui(form).TSheet_Alarm);
     // The date refresh comes with the options mode.
-    QCOMPARE(form.Lab1_Date_Number->text(), QStringLiteral("12/13/26"));
-    QCOMPARE(form.Lab1_DV3->text(), QStringLiteral("12/13/26"));
+    QCOMPARE(ui(form).Lab1_Date_Number->text(), QStringLiteral("12/13/26"));
+    QCOMPARE(ui(form).Lab1_DV3->text(), QStringLiteral("12/13/26"));
 }
 
 void ClockWindowTest::shortcutKeys_data()
@@ -191,7 +191,7 @@ void ClockWindowTest::shortcutKeys()
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
     // The key goes to the check box on a page cut off by the time mode.
-    QTest::keyClick(form.CBox_Save, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(ui(form).CBox_Save, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(form.size(), size);
 }
 
@@ -200,20 +200,20 @@ void ClockWindowTest::ctrlHInAnEditBoxTypesNothing()
     WindowsFixture windows;
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.Pan1_OptionClick();
-    form.PageControl1->setCurrentWidget(form.TSheet_Other);
-    const QString before = form.Edit2_Long->text();
-    QTest::keyClick(form.Edit2_Long, Qt::Key_H, Qt::ControlModifier);
-    QCOMPARE(form.Edit2_Long->text(), before);
+    ui(form).Pan1_OptionClick();
+    ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Other);
+    const QString before = ui(form).Edit2_Long->text();
+    QTest::keyClick(ui(form).Edit2_Long, Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(ui(form).Edit2_Long->text(), before);
     QVERIFY(windows.form2->isVisible());
-    QCOMPARE(form.Pan1_Help->outerBevel(), Bevel::Lowered);
-    QVERIFY(form.N4_Help->isChecked());
+    QCOMPARE(ui(form).Pan1_Help->outerBevel(), Bevel::Lowered);
+    QVERIFY(ui(form).N4_Help->isChecked());
 
-    QTest::keyClick(form.Edit2_Long, Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClick(ui(form).Edit2_Long, Qt::Key_H, Qt::ControlModifier);
     QVERIFY(windows.form2->isHidden());
-    QCOMPARE(form.Pan1_Help->outerBevel(), Bevel::Raised);
-    QVERIFY(!form.N4_Help->isChecked());
-    QCOMPARE(form.Edit2_Long->text(), before);
+    QCOMPARE(ui(form).Pan1_Help->outerBevel(), Bevel::Raised);
+    QVERIFY(!ui(form).N4_Help->isChecked());
+    QCOMPARE(ui(form).Edit2_Long->text(), before);
 }
 
 void ClockWindowTest::keysDoNothingWhileTheHelpWindowIsActive()
@@ -221,7 +221,7 @@ void ClockWindowTest::keysDoNothingWhileTheHelpWindowIsActive()
     WindowsFixture windows;
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.Pan1_HelpClick();
+    ui(form).Pan1_HelpClick();
     QVERIFY(QTest::qWaitForWindowExposed(windows.form2.get()));
     for (Qt::Key key : {Qt::Key_T, Qt::Key_D, Qt::Key_O, Qt::Key_H})
         QTest::keyClick(windows.form2.get(), key, Qt::ControlModifier);
@@ -237,13 +237,13 @@ void ClockWindowTest::escEndsTheProgram()
     WindowsFixture windows;
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.Pan1_HelpClick(); // an open help window does not keep the program running
+    ui(form).Pan1_HelpClick(); // an open help window does not keep the program running
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
-    QTest::keyClick(form.Edit3_Hour, Qt::Key_Escape, Qt::ShiftModifier);
+    QTest::keyClick(ui(form).Edit3_Hour, Qt::Key_Escape, Qt::ShiftModifier);
     QCOMPARE(windows.programEnds, 0);
-    QTest::keyClick(form.Edit3_Hour, Qt::Key_Escape);
+    QTest::keyClick(ui(form).Edit3_Hour, Qt::Key_Escape);
     QCOMPARE(windows.programEnds, 1);
 }
 
@@ -252,29 +252,29 @@ void ClockWindowTest::popupMenuItemsRunTheirCommands()
     WindowsFixture windows;
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.N2_Date->trigger();
+    ui(form).N2_Date->trigger();
     QCOMPARE(form.size(), QSize(376, 193));
     QCOMPARE(checks(form), QStringLiteral(".x."));
-    form.N2_Date->trigger();
+    ui(form).N2_Date->trigger();
     QCOMPARE(checks(form), QStringLiteral("..."));
-    form.N3_Option->trigger();
+    ui(form).N3_Option->trigger();
     QCOMPARE(checks(form), QStringLiteral("..x"));
     QCOMPARE(form.size(), QSize(580, 193));
-    form.N4_Help->trigger();
-    QVERIFY(form.N4_Help->isChecked());
+    ui(form).N4_Help->trigger();
+    QVERIFY(ui(form).N4_Help->isChecked());
     QVERIFY(windows.form2->isVisible());
-    form.N4_Help->trigger();
-    QVERIFY(!form.N4_Help->isChecked());
+    ui(form).N4_Help->trigger();
+    QVERIFY(!ui(form).N4_Help->isChecked());
     QVERIFY(windows.form2->isHidden());
 
     // A right click anywhere in the window brings the menu.
     QTimer::singleShot(0, &form, [&form] {
-        QVERIFY(form.PopMenu->isVisible());
-        form.PopMenu->close();
+        QVERIFY(ui(form).PopMenu->isVisible());
+        ui(form).PopMenu->close();
     });
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), form.mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(form.Edit3_Message, &menuEvent);
-    QTRY_VERIFY(!form.PopMenu->isVisible());
+    QApplication::sendEvent(ui(form).Edit3_Message, &menuEvent);
+    QTRY_VERIFY(!ui(form).PopMenu->isVisible());
 }
 
 void ClockWindowTest::pressLookAndClickOnlyOverThePanel()
@@ -284,22 +284,22 @@ void ClockWindowTest::pressLookAndClickOnlyOverThePanel()
     QVERIFY(windows.show());
 
     // Released outside: no mode change, and the panel stays lowered.
-    QTest::mousePress(form.Pan1_Date, Qt::LeftButton);
-    QCOMPARE(form.Pan1_Date->outerBevel(), Bevel::Lowered);
-    QTest::mouseRelease(form.Pan1_Date, Qt::LeftButton, {}, QPoint(-20, 5));
+    QTest::mousePress(ui(form).Pan1_Date, Qt::LeftButton);
+    QCOMPARE(ui(form).Pan1_Date->outerBevel(), Bevel::Lowered);
+    QTest::mouseRelease(ui(form).Pan1_Date, Qt::LeftButton, {}, QPoint(-20, 5));
     QCOMPARE(form.size(), QSize(376, 95));
-    QCOMPARE(form.Pan1_Date->outerBevel(), Bevel::Lowered);
+    QCOMPARE(ui(form).Pan1_Date->outerBevel(), Bevel::Lowered);
 
-    QTest::mouseClick(form.Pan1_Date, Qt::LeftButton);
+    QTest::mouseClick(ui(form).Pan1_Date, Qt::LeftButton);
     QCOMPARE(form.size(), QSize(376, 193));
     QCOMPARE(bevels(form), QStringLiteral("rLr"));
 
     // A button panel with a release reaction is raised again, click or not.
-    form.Pan1_OptionClick();
-    QTest::mousePress(form.Pan2_Reset, Qt::LeftButton);
-    QCOMPARE(form.Pan2_Reset->outerBevel(), Bevel::Lowered);
-    QTest::mouseRelease(form.Pan2_Reset, Qt::LeftButton, {}, QPoint(200, 200));
-    QCOMPARE(form.Pan2_Reset->outerBevel(), Bevel::Raised);
+    ui(form).Pan1_OptionClick();
+    QTest::mousePress(ui(form).Pan2_Reset, Qt::LeftButton);
+    QCOMPARE(ui(form).Pan2_Reset->outerBevel(), Bevel::Lowered);
+    QTest::mouseRelease(ui(form).Pan2_Reset, Qt::LeftButton, {}, QPoint(200, 200));
+    QCOMPARE(ui(form).Pan2_Reset->outerBevel(), Bevel::Raised);
 }
 
 void ClockWindowTest::clickSelectsTheWholeNumber()
@@ -307,16 +307,16 @@ void ClockWindowTest::clickSelectsTheWholeNumber()
     WindowsFixture windows;
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.Pan1_OptionClick();
-    for (EditBox *edit : {form.Edit3_Hour, form.Edit3_Minut}) {
+    ui(form).Pan1_OptionClick();
+    for (EditBox *edit : {ui(form).Edit3_Hour, ui(form).Edit3_Minut}) {
         edit->deselect();
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, 5));
         QCOMPARE(edit->selectedText(), edit->text());
     }
-    form.PageControl1->setCurrentWidget(form.TSheet_Other);
-    form.Edit2_Long->deselect();
-    QTest::mouseClick(form.Edit2_Long, Qt::LeftButton, {}, QPoint(3, 5));
-    QCOMPARE(form.Edit2_Long->selectedText(), QStringLiteral("6"));
+    ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Other);
+    ui(form).Edit2_Long->deselect();
+    QTest::mouseClick(ui(form).Edit2_Long, Qt::LeftButton, {}, QPoint(3, 5));
+    QCOMPARE(ui(form).Edit2_Long->selectedText(), QStringLiteral("6"));
 }
 
 void ClockWindowTest::shadowPlacement_data()
@@ -355,32 +355,32 @@ void ClockWindowTest::shadowPlacement()
     WindowsFixture windows;
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.Pan1_OptionClick();
-    form.PageControl1->setCurrentWidget(form.TSheet_Other);
-    form.CBox_V->setChecked(volumeOff);
+    ui(form).Pan1_OptionClick();
+    ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Other);
+    ui(form).CBox_V->setChecked(volumeOff);
     if (action == QLatin1String("home-type:-"))
-        form.Edit2_Long->setText(QStringLiteral("5"));
-    form.Edit2_Long->setFocus();
-    form.Edit2_Long->selectAll();
+        ui(form).Edit2_Long->setText(QStringLiteral("5"));
+    ui(form).Edit2_Long->setFocus();
+    ui(form).Edit2_Long->selectAll();
 
     if (action.startsWith(QLatin1String("type:"))) {
-        QTest::keyClicks(form.Edit2_Long, action.mid(5));
+        QTest::keyClicks(ui(form).Edit2_Long, action.mid(5));
     } else if (action.startsWith(QLatin1String("home-type:"))) {
-        QTest::keyClick(form.Edit2_Long, Qt::Key_Home);
-        QTest::keyClicks(form.Edit2_Long, action.mid(10));
+        QTest::keyClick(ui(form).Edit2_Long, Qt::Key_Home);
+        QTest::keyClicks(ui(form).Edit2_Long, action.mid(10));
     } else if (action.startsWith(QLatin1String("paste:"))) {
         QApplication::clipboard()->setText(action.mid(6));
-        form.Edit2_Long->paste();
+        ui(form).Edit2_Long->paste();
     } else if (action == QLatin1String("backspace")) {
-        QTest::keyClick(form.Edit2_Long, Qt::Key_Backspace);
+        QTest::keyClick(ui(form).Edit2_Long, Qt::Key_Backspace);
     }
 
-    QCOMPARE(form.Edit2_Long->text(), text);
-    QCOMPARE(form.Edit2_Long->selectedText(), text); // the next key replaces it
-    const PaintedLabel *timeBase = volumeOff ? form.Lab1_Time_Number : form.Lab1_TV3;
-    const PaintedLabel *dateBase = volumeOff ? form.Lab1_Date_Number : form.Lab1_DV3;
-    QCOMPARE(shadowOffset(form.Lab1_Time_Shade, timeBase), QPoint(distance, distance));
-    QCOMPARE(shadowOffset(form.Lab1_Date_Shade, dateBase), QPoint(distance, distance));
+    QCOMPARE(ui(form).Edit2_Long->text(), text);
+    QCOMPARE(ui(form).Edit2_Long->selectedText(), text); // the next key replaces it
+    const PaintedLabel *timeBase = volumeOff ? ui(form).Lab1_Time_Number : ui(form).Lab1_TV3;
+    const PaintedLabel *dateBase = volumeOff ? ui(form).Lab1_Date_Number : ui(form).Lab1_DV3;
+    QCOMPARE(shadowOffset(ui(form).Lab1_Time_Shade, timeBase), QPoint(distance, distance));
+    QCOMPARE(shadowOffset(ui(form).Lab1_Date_Shade, dateBase), QPoint(distance, distance));
 }
 
 void ClockWindowTest::volumeSwitch()
@@ -388,29 +388,29 @@ void ClockWindowTest::volumeSwitch()
     WindowsFixture windows;
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.Pan1_OptionClick();
-    form.CBox_VClick();
-    QCOMPARE(form.Lab1_Time_Shade->geometry().topLeft(), QPoint(17, 17));
-    QCOMPARE(form.Lab1_Date_Shade->geometry().topLeft(), QPoint(19, 113));
-    const bool dateSwatchEnabled = form.Pan2_col_VD->isEnabled();
-    const bool dateLabelEnabled = form.Lab2_col_VD->isEnabled();
+    ui(form).Pan1_OptionClick();
+    ui(form).CBox_VClick();
+    QCOMPARE(ui(form).Lab1_Time_Shade->geometry().topLeft(), QPoint(17, 17));
+    QCOMPARE(ui(form).Lab1_Date_Shade->geometry().topLeft(), QPoint(19, 113));
+    const bool dateSwatchEnabled = ui(form).Pan2_col_VD->isEnabled();
+    const bool dateLabelEnabled = ui(form).Lab2_col_VD->isEnabled();
 
-    form.CBox_V->setChecked(true);
-    QCOMPARE(form.Lab1_Time_Shade->geometry().topLeft(), QPoint(14, 14));
-    QCOMPARE(form.Lab1_Date_Shade->geometry().topLeft(), QPoint(16, 110));
-    for (const PaintedLabel *layer : {form.Lab1_TV1, form.Lab1_TV2, form.Lab1_TV3, form.Lab1_DV1,
-                                      form.Lab1_DV2, form.Lab1_DV3})
+    ui(form).CBox_V->setChecked(true);
+    QCOMPARE(ui(form).Lab1_Time_Shade->geometry().topLeft(), QPoint(14, 14));
+    QCOMPARE(ui(form).Lab1_Date_Shade->geometry().topLeft(), QPoint(16, 110));
+    for (const PaintedLabel *layer : {ui(form).Lab1_TV1, ui(form).Lab1_TV2, ui(form).Lab1_TV3, ui(form).Lab1_DV1,
+                                      ui(form).Lab1_DV2, ui(form).Lab1_DV3})
         QVERIFY(!layer->isVisible());
-    QVERIFY(form.Pan2_col_VT->isHidden());
-    QVERIFY(!form.Lab2_col_VT->isEnabled());
-    QCOMPARE(form.Pan2_col_VD->isEnabled(), dateSwatchEnabled);
-    QCOMPARE(form.Lab2_col_VD->isEnabled(), dateLabelEnabled);
+    QVERIFY(ui(form).Pan2_col_VT->isHidden());
+    QVERIFY(!ui(form).Lab2_col_VT->isEnabled());
+    QCOMPARE(ui(form).Pan2_col_VD->isEnabled(), dateSwatchEnabled);
+    QCOMPARE(ui(form).Lab2_col_VD->isEnabled(), dateLabelEnabled);
 
-    form.CBox_V->setChecked(false);
-    QCOMPARE(form.Lab1_Time_Shade->geometry().topLeft(), QPoint(17, 17));
-    QVERIFY(form.Lab1_DV2->isVisible());
-    QVERIFY(!form.Pan2_col_VT->isHidden());
-    QVERIFY(form.Lab2_col_VT->isEnabled());
+    ui(form).CBox_V->setChecked(false);
+    QCOMPARE(ui(form).Lab1_Time_Shade->geometry().topLeft(), QPoint(17, 17));
+    QVERIFY(ui(form).Lab1_DV2->isVisible());
+    QVERIFY(!ui(form).Pan2_col_VT->isHidden());
+    QVERIFY(ui(form).Lab2_col_VT->isEnabled());
 }
 
 void ClockWindowTest::secondTickInTheSameSecondRepaintsNothing()
@@ -418,23 +418,23 @@ void ClockWindowTest::secondTickInTheSameSecondRepaintsNothing()
     WindowsFixture windows(QTime(10, 0, 0, 100));
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.Timer1->stop();
+    ui(form).Timer1->stop();
     QCoreApplication::processEvents();
 
     PaintCounter counter(&form);
     windows.fake.clock.set(QTime(10, 0, 0, 900));
-    form.Timer1Timer();
+    ui(form).Timer1Timer();
     QCoreApplication::processEvents();
     QCOMPARE(counter.paints, 0);
 
     // A new second repaints the time stack's boxes only.
     windows.fake.clock.set(QTime(10, 0, 1, 5));
-    form.Timer1Timer();
+    ui(form).Timer1Timer();
     QTRY_VERIFY(counter.paints > 0);
-    QCOMPARE(form.Lab1_Time_Number->text(), QStringLiteral("10:00:01"));
+    QCOMPARE(ui(form).Lab1_Time_Number->text(), QStringLiteral("10:00:01"));
     QRect timeStack;
-    for (const PaintedLabel *label : {form.Lab1_Time_Number, form.Lab1_TV1, form.Lab1_TV2,
-                                      form.Lab1_TV3, form.Lab1_Time_Shade})
+    for (const PaintedLabel *label : {ui(form).Lab1_Time_Number, ui(form).Lab1_TV1, ui(form).Lab1_TV2,
+                                      ui(form).Lab1_TV3, ui(form).Lab1_Time_Shade})
         timeStack |= label->geometry();
     QVERIFY(timeStack.contains(counter.area.boundingRect()));
 }
@@ -444,17 +444,17 @@ void ClockWindowTest::dateStaysUntilTheNextDateCommand()
     WindowsFixture windows(QTime(23, 59, 59));
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.Pan1_DateClick();
-    QCOMPARE(form.Lab1_Date_Number->text(), QStringLiteral("12/13/26"));
+    ui(form).Pan1_DateClick();
+    QCOMPARE(ui(form).Lab1_Date_Number->text(), QStringLiteral("12/13/26"));
 
     windows.fake.clock.advance(2000);
-    form.Timer1Timer();
-    QCOMPARE(form.Lab1_Time_Number->text(), QStringLiteral("00:00:01"));
-    QCOMPARE(form.Lab1_Date_Number->text(), QStringLiteral("12/13/26"));
+    ui(form).Timer1Timer();
+    QCOMPARE(ui(form).Lab1_Time_Number->text(), QStringLiteral("00:00:01"));
+    QCOMPARE(ui(form).Lab1_Date_Number->text(), QStringLiteral("12/13/26"));
 
-    form.Pan1_DateClick();
-    for (const PaintedLabel *label : {form.Lab1_Date_Number, form.Lab1_DV1, form.Lab1_DV2,
-                                      form.Lab1_DV3, form.Lab1_Date_Shade})
+    ui(form).Pan1_DateClick();
+    for (const PaintedLabel *label : {ui(form).Lab1_Date_Number, ui(form).Lab1_DV1, ui(form).Lab1_DV2,
+                                      ui(form).Lab1_DV3, ui(form).Lab1_Date_Shade})
         QCOMPARE(label->text(), QStringLiteral("12/14/26"));
 }
 
@@ -462,12 +462,12 @@ void ClockWindowTest::clockTicksAtTheTurnOfTheSecondUntilHidden()
 {
     WindowsFixture windows(QTime(12, 0, 0, 300));
     TForm1 &form = *windows.form1;
-    QVERIFY(form.Timer1->isActive());
+    QVERIFY(ui(form).Timer1->isActive());
     // The next refresh comes a few milliseconds after the turn of the second.
-    QVERIFY(form.Timer1->interval() > 690 && form.Timer1->interval() <= 710);
+    QVERIFY(ui(form).Timer1->interval() > 690 && ui(form).Timer1->interval() <= 710);
     QVERIFY(windows.show());
     form.hide();
-    QVERIFY(!form.Timer1->isActive());
+    QVERIFY(!ui(form).Timer1->isActive());
 }
 
 void ClockWindowTest::stayOnTopMovesBothWindows()
@@ -478,13 +478,13 @@ void ClockWindowTest::stayOnTopMovesBothWindows()
     QVERIFY(WindowOrder::isTopMost(windows.form2.get()));
     const QPoint position = form.pos();
 
-    form.CBox_Top->setChecked(false);
+    ui(form).CBox_Top->setChecked(false);
     QVERIFY(!WindowOrder::isTopMost(&form));
     QVERIFY(!WindowOrder::isTopMost(windows.form2.get()));
     QVERIFY(form.isVisible());
     QVERIFY(windows.form2->isHidden()); // set, not shown
 
-    form.CBox_Top->setChecked(true);
+    ui(form).CBox_Top->setChecked(true);
     QVERIFY(WindowOrder::isTopMost(&form));
     QVERIFY(WindowOrder::isTopMost(windows.form2.get()));
     QCOMPARE(form.pos(), position);
@@ -495,19 +495,19 @@ void ClockWindowTest::helpCommandShowsAndHidesTheHelpWindow()
     WindowsFixture windows;
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    QTest::mouseClick(form.Pan1_Help, Qt::LeftButton);
+    QTest::mouseClick(ui(form).Pan1_Help, Qt::LeftButton);
     QVERIFY(windows.form2->isVisible());
-    QCOMPARE(form.Pan1_Help->outerBevel(), Bevel::Lowered);
+    QCOMPARE(ui(form).Pan1_Help->outerBevel(), Bevel::Lowered);
 
     // The help window's own close keeps the panel and the menu item in step.
     windows.form2->close();
     QVERIFY(windows.form2->isHidden());
-    QCOMPARE(form.Pan1_Help->outerBevel(), Bevel::Raised);
-    QVERIFY(!form.N4_Help->isChecked());
+    QCOMPARE(ui(form).Pan1_Help->outerBevel(), Bevel::Raised);
+    QVERIFY(!ui(form).N4_Help->isChecked());
 
-    QTest::mouseClick(form.Pan1_Help, Qt::LeftButton);
+    QTest::mouseClick(ui(form).Pan1_Help, Qt::LeftButton);
     QVERIFY(windows.form2->isVisible());
-    QVERIFY(form.N4_Help->isChecked());
+    QVERIFY(ui(form).N4_Help->isChecked());
 }
 
 QTEST_MAIN(ClockWindowTest)

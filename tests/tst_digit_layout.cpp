@@ -97,8 +97,8 @@ QByteArray settings(int distance, bool volumeOff, int size)
 std::vector<PaintedLabel *> labelsOf(TForm1 &form, bool date)
 {
     if (date)
-        return {form.Lab1_Date_Shade, form.Lab1_DV3, form.Lab1_DV2, form.Lab1_DV1, form.Lab1_Date_Number};
-    return {form.Lab1_Time_Shade, form.Lab1_TV3, form.Lab1_TV2, form.Lab1_TV1, form.Lab1_Time_Number};
+        return {ui(form).Lab1_Date_Shade, ui(form).Lab1_DV3, ui(form).Lab1_DV2, ui(form).Lab1_DV1, ui(form).Lab1_Date_Number};
+    return {ui(form).Lab1_Time_Shade, ui(form).Lab1_TV3, ui(form).Lab1_TV2, ui(form).Lab1_TV1, ui(form).Lab1_Time_Number};
 }
 } // namespace
 
@@ -140,7 +140,7 @@ void DigitLayoutTest::eachLayerStandsAtItsOffset()
     WindowsFixture windows(QTime(12, 30, 45), settings(distance, volumeOff, 50));
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.Pan1_DateClick();
+    ui(form).Pan1_DateClick();
     for (bool isDate : {false, true}) {
         const std::vector<PaintedLabel *> labels = labelsOf(form, isDate);
         const Place *places = isDate ? date : time;
@@ -196,7 +196,7 @@ void DigitLayoutTest::theWholeStackShowsInItsBox()
     WindowsFixture windows(QTime(12, 30, 45), settings(distance, volumeOff, size));
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.Pan1_DateClick();
+    ui(form).Pan1_DateClick();
     const std::vector<PaintedLabel *> labels = labelsOf(form, date);
     PaintedLabel *number = labels.back();
     QCOMPARE(number->text(), date ? QStringLiteral("12/13/2026") : QStringLiteral("12:30:45 PM"));

@@ -76,9 +76,9 @@ void FixedWindowTest::forcedChangeTakenBack()
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
     if (mode == QLatin1String("d"))
-        form.Pan1_DateClick();
+        ui(form).Pan1_DateClick();
     else if (mode == QLatin1String("o"))
-        form.Pan1_OptionClick();
+        ui(form).Pan1_OptionClick();
     QCOMPARE(form.size(), size);
     // The window system's answer to the mode's own resize comes first.
     QCoreApplication::processEvents();
@@ -91,10 +91,10 @@ void FixedWindowTest::forcedChangeTakenBack()
     QTRY_COMPARE(form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), Qt::WindowStates());
     QCOMPARE(form.windowHandle()->size(), size);
     // Nothing else changed: the mode's panel and the stay-on-top choice.
-    const BevelPanel *lowered = mode == QLatin1String("t") ? form.Pan1_Time
-                                : mode == QLatin1String("d") ? form.Pan1_Date : form.Pan1_Option;
+    const BevelPanel *lowered = mode == QLatin1String("t") ? ui(form).Pan1_Time
+                                : mode == QLatin1String("d") ? ui(form).Pan1_Date : ui(form).Pan1_Option;
     QCOMPARE(lowered->outerBevel(), BevelPanel::Bevel::Lowered);
-    QVERIFY(form.CBox_Top->isChecked());
+    QVERIFY(ui(form).CBox_Top->isChecked());
 }
 
 void FixedWindowTest::modeChangesAreNotUndone()
@@ -102,9 +102,9 @@ void FixedWindowTest::modeChangesAreNotUndone()
     WindowsFixture windows;
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.Pan1_OptionClick();
-    form.Pan1_TimeClick();
-    form.Pan1_DateClick();
+    ui(form).Pan1_OptionClick();
+    ui(form).Pan1_TimeClick();
+    ui(form).Pan1_DateClick();
     QTest::qWait(50);
     QCOMPARE(form.size(), QSize(376, 193));
     QCOMPARE(form.windowHandle()->size(), QSize(376, 193));
@@ -114,7 +114,7 @@ void FixedWindowTest::helpWindowKeepsItsSize()
 {
     WindowsFixture windows;
     QVERIFY(windows.show());
-    windows.form1->Pan1_HelpClick();
+    ui(windows.form1).Pan1_HelpClick();
     TForm2 &help = *windows.form2;
     QVERIFY(QTest::qWaitForWindowExposed(&help));
     const QSize size = help.size();

@@ -113,7 +113,7 @@ StaticText *findText(TForm2 *help, const QString &name)
 
 bool openHelp(WindowsFixture &windows)
 {
-    windows.form1->Pan1_HelpClick();
+    ui(windows.form1).Pan1_HelpClick();
     return QTest::qWaitForWindowExposed(windows.form2.get());
 }
 
@@ -125,8 +125,8 @@ struct Marks {
 
 Marks marks(const WindowsFixture &windows)
 {
-    return {windows.form2->isVisible(), windows.form1->Pan1_Help->outerBevel(),
-            windows.form1->N4_Help->isChecked()};
+    return {windows.form2->isVisible(), ui(windows.form1).Pan1_Help->outerBevel(),
+            ui(windows.form1).N4_Help->isChecked()};
 }
 } // namespace
 
@@ -176,7 +176,7 @@ void HelpTest::windowDesign()
     QCOMPARE(help->font().family(), u"MS Sans Serif"_s);
     QCOMPARE(help->font().pointSize(), 8);
     // The creation reaction has run: the site link shows the home page.
-    QCOMPARE(help->SText_Site->text(), utf8(Credits::HomeHost));
+    QCOMPARE(ui(help).SText_Site->text(), utf8(Credits::HomeHost));
 }
 
 void HelpTest::controlsInStackingOrder()
@@ -187,31 +187,31 @@ void HelpTest::controlsInStackingOrder()
     for (QObject *child : help->children())
         if (auto *widget = qobject_cast<QWidget *>(child))
             order << widget;
-    const QList<QWidget *> expected{help->Memo1,       help->Memo2,         help->SText1_PName,
-                                    help->SText_Post,  help->SText_Project, help->SText_Person,
-                                    help->StaticText5, help->StaticText6,   help->SText_Site};
+    const QList<QWidget *> expected{ui(help).Memo1,       ui(help).Memo2,         ui(help).SText1_PName,
+                                    ui(help).SText_Post,  ui(help).SText_Project, ui(help).SText_Person,
+                                    ui(help).StaticText5, ui(help).StaticText6,   ui(help).SText_Site};
     QCOMPARE(order, expected);
 
     const std::pair<QWidget *, QRect> rectangles[] = {
-        {help->Memo1, QRect(0, 0, 547, 423)},        {help->Memo2, QRect(5, 1, 519, 104)},
-        {help->SText1_PName, QRect(144, 5, 213, 30)}, {help->SText_Post, QRect(86, 35, 112, 22)},
-        {help->SText_Project, QRect(208, 68, 79, 15)}, {help->SText_Person, QRect(343, 68, 103, 15)},
-        {help->StaticText5, QRect(2, 2, 17, 102)},   {help->StaticText6, QRect(507, 2, 17, 102)},
-        {help->SText_Site, QRect(224, 35, 168, 22)}};
+        {ui(help).Memo1, QRect(0, 0, 547, 423)},        {ui(help).Memo2, QRect(5, 1, 519, 104)},
+        {ui(help).SText1_PName, QRect(144, 5, 213, 30)}, {ui(help).SText_Post, QRect(86, 35, 112, 22)},
+        {ui(help).SText_Project, QRect(208, 68, 79, 15)}, {ui(help).SText_Person, QRect(343, 68, 103, 15)},
+        {ui(help).StaticText5, QRect(2, 2, 17, 102)},   {ui(help).StaticText6, QRect(507, 2, 17, 102)},
+        {ui(help).SText_Site, QRect(224, 35, 168, 22)}};
     for (const auto &[control, rect] : rectangles) {
         QCOMPARE(control->geometry(), rect);
         // Only the help text takes the focus by Tab; the header passes a click's focus on.
-        QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), control == help->Memo1);
+        QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), control == ui(help).Memo1);
     }
-    QCOMPARE(help->Memo2->focusPolicy(), Qt::ClickFocus);
-    for (QWidget *text : {help->SText1_PName, help->SText_Post, help->SText_Project, help->SText_Person,
-                          help->StaticText5, help->StaticText6, help->SText_Site})
+    QCOMPARE(ui(help).Memo2->focusPolicy(), Qt::ClickFocus);
+    for (QWidget *text : {ui(help).SText1_PName, ui(help).SText_Post, ui(help).SText_Project, ui(help).SText_Person,
+                          ui(help).StaticText5, ui(help).StaticText6, ui(help).SText_Site})
         QCOMPARE(text->focusPolicy(), Qt::NoFocus);
 
-    QCOMPARE(findText(help, u"SText_Site"_s), help->SText_Site);
-    QCOMPARE(help->SText1_PName->text(), u"Tavrix  ver 2.0"_s);
-    QVERIFY(help->StaticText5->text().isEmpty());
-    QVERIFY(help->StaticText6->text().isEmpty());
+    QCOMPARE(findText(help, u"SText_Site"_s), ui(help).SText_Site);
+    QCOMPARE(ui(help).SText1_PName->text(), u"Tavrix  ver 2.0"_s);
+    QVERIFY(ui(help).StaticText5->text().isEmpty());
+    QVERIFY(ui(help).StaticText6->text().isEmpty());
 }
 
 void HelpTest::lookOfMemosAndTexts()
@@ -219,7 +219,7 @@ void HelpTest::lookOfMemosAndTexts()
     WindowsFixture windows;
     TForm2 *help = windows.form2.get();
     const QColor teal = Colours::resolve(Colours::clTeal);
-    for (QTextEdit *memo : {help->Memo1, help->Memo2}) {
+    for (QTextEdit *memo : {ui(help).Memo1, ui(help).Memo2}) {
         QVERIFY(memo->isReadOnly());
         QCOMPARE(memo->palette().color(QPalette::Base), teal);
         QCOMPARE(memo->palette().color(QPalette::Text), Colours::resolve(Colours::clYellow));
@@ -227,17 +227,17 @@ void HelpTest::lookOfMemosAndTexts()
         QCOMPARE(memo->font().pointSize(), 10);
         QCOMPARE(memo->lineWrapMode(), QTextEdit::WidgetWidth);
     }
-    QCOMPARE(help->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(help->Memo2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(help->Memo2->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(help->Memo2->frameWidth(), 1);
-    QCOMPARE(help->Memo2->viewport()->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(ui(help).Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(ui(help).Memo2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(ui(help).Memo2->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(ui(help).Memo2->frameWidth(), 1);
+    QCOMPARE(ui(help).Memo2->viewport()->cursor().shape(), Qt::ArrowCursor);
 
-    QCOMPARE(help->SText1_PName->font().family(), u"Times New Roman"_s);
-    QCOMPARE(help->SText1_PName->font().pointSize(), 18);
-    QVERIFY(help->SText1_PName->font().bold());
-    QCOMPARE(help->SText1_PName->palette().color(QPalette::WindowText), Colours::resolve(Colours::clAqua));
-    for (QWidget *block : {help->SText1_PName, help->StaticText5, help->StaticText6}) {
+    QCOMPARE(ui(help).SText1_PName->font().family(), u"Times New Roman"_s);
+    QCOMPARE(ui(help).SText1_PName->font().pointSize(), 18);
+    QVERIFY(ui(help).SText1_PName->font().bold());
+    QCOMPARE(ui(help).SText1_PName->palette().color(QPalette::WindowText), Colours::resolve(Colours::clAqua));
+    for (QWidget *block : {ui(help).SText1_PName, ui(help).StaticText5, ui(help).StaticText6}) {
         QVERIFY(block->autoFillBackground());
         QCOMPARE(block->palette().color(QPalette::Window), teal);
     }
@@ -258,7 +258,7 @@ void HelpTest::helpTextLineByLine()
     QFETCH(int, number);
     QFETCH(QString, expected);
     WindowsFixture windows;
-    const QTextDocument *text = windows.form2->Memo1->document();
+    const QTextDocument *text = ui(windows.form2).Memo1->document();
     QCOMPARE(text->blockCount(), 51);
     QCOMPARE(text->findBlockByNumber(number - 1).text(), expected);
 }
@@ -268,7 +268,7 @@ void HelpTest::helpTextStartsBelowHeader()
     WindowsFixture windows;
     QVERIFY(openHelp(windows));
     TForm2 *help = windows.form2.get();
-    const QTextDocument *text = help->Memo1->document();
+    const QTextDocument *text = ui(help).Memo1->document();
     QCOMPARE(text->findBlockByNumber(0).text(), u"\t\t\tTavrix ver 2.0"_s);
     // Lines 3 and 4 carry the dedication to the credited project and person.
     QVERIFY(text->findBlockByNumber(2).text().contains(utf8(Credits::Project)));
@@ -278,18 +278,18 @@ void HelpTest::helpTextStartsBelowHeader()
         QVERIFY2(text->findBlockByNumber(index).text().isEmpty(), qPrintable(QString::number(index + 1)));
 
     // Scrolled to the top, the header hides lines 1 to 6 and line 8 is the first one seen.
-    const int headerBottom = help->Memo2->geometry().bottom();
+    const int headerBottom = ui(help).Memo2->geometry().bottom();
     for (int index = 0; index < 6; ++index)
-        QVERIFY2(lineBox(help->Memo1, index).bottom() <= headerBottom, qPrintable(QString::number(index + 1)));
-    QVERIFY(lineBox(help->Memo1, 7).top() > headerBottom);
-    QVERIFY(lineBox(help->Memo1, 7).bottom() < help->height());
+        QVERIFY2(lineBox(ui(help).Memo1, index).bottom() <= headerBottom, qPrintable(QString::number(index + 1)));
+    QVERIFY(lineBox(ui(help).Memo1, 7).top() > headerBottom);
+    QVERIFY(lineBox(ui(help).Memo1, 7).bottom() < help->height());
 }
 
 void HelpTest::helpTextReadOnlyButSelectable()
 {
     WindowsFixture windows;
     QVERIFY(openHelp(windows));
-    QTextEdit *memo = windows.form2->Memo1;
+    QTextEdit *memo = ui(windows.form2).Memo1;
     const QString before = memo->toPlainText();
     QTest::keyClicks(memo, u"abc"_s);
     QTest::keyClick(memo, Qt::Key_Delete);
@@ -308,25 +308,25 @@ void HelpTest::linksLieOverTheirNames()
     QVERIFY(openHelp(windows));
     TForm2 *help = windows.form2.get();
     const std::tuple<QWidget *, int, QString> names[] = {
-        {help->SText_Post, 2, utf8(Credits::Author)},
-        {help->SText_Project, 4, utf8(Credits::Project)},
-        {help->SText_Person, 4, utf8(Credits::Person)},
+        {ui(help).SText_Post, 2, utf8(Credits::Author)},
+        {ui(help).SText_Project, 4, utf8(Credits::Project)},
+        {ui(help).SText_Person, 4, utf8(Credits::Person)},
     };
     for (const auto &[link, line, name] : names) {
-        const QRect box = wordBox(help->Memo2, line, name);
+        const QRect box = wordBox(ui(help).Memo2, line, name);
         QVERIFY2(box.isValid(), qPrintable(name));
         QVERIFY2(link->geometry().contains(box),
                  qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(name).arg(box.x()).arg(box.y())
                                 .arg(box.width()).arg(box.height())));
     }
     // The title sits over the first two lines, the blank one and the empty one.
-    QCOMPARE(help->Memo2->document()->findBlockByNumber(0).text(), QString(33, u' '));
-    QVERIFY(help->Memo2->document()->findBlockByNumber(1).text().isEmpty());
+    QCOMPARE(ui(help).Memo2->document()->findBlockByNumber(0).text(), QString(33, u' '));
+    QVERIFY(ui(help).Memo2->document()->findBlockByNumber(1).text().isEmpty());
     for (int line : {0, 1})
-        QVERIFY(help->SText1_PName->geometry().contains(QPoint(250, lineBox(help->Memo2, line).center().y())));
-    QCOMPARE(help->Memo2->document()->findBlockByNumber(2).text(),
+        QVERIFY(ui(help).SText1_PName->geometry().contains(QPoint(250, lineBox(ui(help).Memo2, line).center().y())));
+    QCOMPARE(ui(help).Memo2->document()->findBlockByNumber(2).text(),
              u"        Автор  -  "_s + utf8(Credits::Author) + u"\t\t\t\t  "_s + utf8(Credits::Written));
-    QCOMPARE(help->Memo2->document()->blockCount(), 6);
+    QCOMPARE(ui(help).Memo2->document()->blockCount(), 6);
 }
 
 void HelpTest::headerWordsStayVisible()
@@ -334,16 +334,16 @@ void HelpTest::headerWordsStayVisible()
     WindowsFixture windows;
     QVERIFY(openHelp(windows));
     TForm2 *help = windows.form2.get();
-    const QList<QWidget *> covers{help->SText1_PName, help->SText_Post,  help->SText_Project,
-                                  help->SText_Person, help->StaticText5, help->StaticText6,
-                                  help->SText_Site};
+    const QList<QWidget *> covers{ui(help).SText1_PName, ui(help).SText_Post,  ui(help).SText_Project,
+                                  ui(help).SText_Person, ui(help).StaticText5, ui(help).StaticText6,
+                                  ui(help).SText_Site};
     const QStringList names{utf8(Credits::Author), utf8(Credits::Project), utf8(Credits::Person)};
-    const QRect open(help->StaticText5->geometry().right() + 1, help->Memo2->y(),
-                     help->StaticText6->x() - help->StaticText5->geometry().right() - 1,
-                     help->Memo2->height());
+    const QRect open(ui(help).StaticText5->geometry().right() + 1, ui(help).Memo2->y(),
+                     ui(help).StaticText6->x() - ui(help).StaticText5->geometry().right() - 1,
+                     ui(help).Memo2->height());
     int seen = 0;
-    for (int line = 0; line < help->Memo2->document()->blockCount(); ++line) {
-        const QString text = help->Memo2->document()->findBlockByNumber(line).text();
+    for (int line = 0; line < ui(help).Memo2->document()->blockCount(); ++line) {
+        const QString text = ui(help).Memo2->document()->findBlockByNumber(line).text();
         // The names lie under their links; every other word must show.
         QList<std::pair<int, int>> hidden;
         for (const QString &name : names)
@@ -356,7 +356,7 @@ void HelpTest::headerWordsStayVisible()
             });
             if (underLink)
                 continue;
-            const QRect box = textBox(help->Memo2, line, int(match.capturedStart()), int(match.capturedLength()));
+            const QRect box = textBox(ui(help).Memo2, line, int(match.capturedStart()), int(match.capturedLength()));
             QVERIFY2(open.contains(box), qPrintable(match.captured()));
             for (QWidget *cover : covers)
                 QVERIFY2(!cover->geometry().intersects(box),
@@ -366,8 +366,8 @@ void HelpTest::headerWordsStayVisible()
     }
     // "Автор", "-", the month, the year, the dedication's words and the thanks.
     QVERIFY(seen >= 10);
-    QVERIFY(help->Memo2->document()->findBlockByNumber(4).text().contains(utf8(Credits::Dedication)));
-    QVERIFY(help->Memo2->document()->findBlockByNumber(5).text().contains(utf8(Credits::Thanks)));
+    QVERIFY(ui(help).Memo2->document()->findBlockByNumber(4).text().contains(utf8(Credits::Dedication)));
+    QVERIFY(ui(help).Memo2->document()->findBlockByNumber(5).text().contains(utf8(Credits::Thanks)));
 }
 
 void HelpTest::creditsFollowTheirRules()
@@ -450,7 +450,7 @@ void HelpTest::linkPressReleasedElsewhereOpensNothing()
 {
     WindowsFixture windows;
     QVERIFY(openHelp(windows));
-    StaticText *link = windows.form2->SText_Site;
+    StaticText *link = ui(windows.form2).SText_Site;
     QTest::mousePress(link, Qt::LeftButton);
     QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(link->width() + 20, link->height() / 2));
     QVERIFY(windows.fake.shell.openedUrls.isEmpty());
@@ -487,18 +487,18 @@ void HelpTest::closePaths()
     QTRY_VERIFY_WITH_TIMEOUT(!WindowOrder::isCentring(help), 15000);
     help->move(help->pos() + QPoint(31, 17));
     const QPoint place = help->pos();
-    QScrollBar *scroll = help->Memo1->verticalScrollBar();
+    QScrollBar *scroll = ui(help).Memo1->verticalScrollBar();
     QVERIFY(scroll->maximum() > 0);
     scroll->setValue(scroll->maximum() / 2);
     const int scrolled = scroll->value();
-    const QString text = help->Memo1->toPlainText();
+    const QString text = ui(help).Memo1->toPlainText();
 
     if (how == u"command"_s)
-        windows.form1->Pan1_HelpClick();
+        ui(windows.form1).Pan1_HelpClick();
     else if (how == u"menu"_s)
-        windows.form1->N4_Help->trigger();
+        ui(windows.form1).N4_Help->trigger();
     else if (how == u"shortcut"_s)
-        QTest::keyClick(windows.form1->Edit3_Hour, Qt::Key_H, Qt::ControlModifier);
+        QTest::keyClick(ui(windows.form1).Edit3_Hour, Qt::Key_H, Qt::ControlModifier);
     else if (how == u"close"_s)
         QVERIFY(help->close());
     else
@@ -520,7 +520,7 @@ void HelpTest::closePaths()
     QVERIFY(reopened.helpItem);
     QCOMPARE(help->pos(), place);
     QCOMPARE(scroll->value(), scrolled);
-    QCOMPARE(help->Memo1->toPlainText(), text);
+    QCOMPARE(ui(help).Memo1->toPlainText(), text);
 }
 
 void HelpTest::centredOnFirstShowingOnly()
@@ -536,9 +536,9 @@ void HelpTest::centredOnFirstShowingOnly()
     QTRY_VERIFY_WITH_TIMEOUT(!WindowOrder::isCentring(help), 15000);
     QVERIFY(offCentre() <= 1);
     help->move(10, 20);
-    windows.form1->Pan1_HelpClick();
+    ui(windows.form1).Pan1_HelpClick();
     QVERIFY(!help->isVisible());
-    windows.form1->Pan1_HelpClick();
+    ui(windows.form1).Pan1_HelpClick();
     QVERIFY(help->isVisible());
     QCOMPARE(help->pos(), QPoint(10, 20));
 }
@@ -547,7 +547,7 @@ void HelpTest::userMoveEndsTheCentring()
 {
     WindowsFixture windows;
     QVERIFY(windows.show());
-    windows.form1->Pan1_HelpClick();
+    ui(windows.form1).Pan1_HelpClick();
     TForm2 *help = windows.form2.get();
     // Moved by the user while the centring after the first showing still watches it.
     QVERIFY(WindowOrder::isCentring(help));
@@ -562,25 +562,25 @@ void HelpTest::focusStaysInHelpText()
     QVERIFY(openHelp(windows));
     TForm2 *help = windows.form2.get();
     QVERIFY(QTest::qWaitForWindowActive(help));
-    QCOMPARE(QApplication::focusWidget(), help->Memo1);
+    QCOMPARE(QApplication::focusWidget(), ui(help).Memo1);
 
     // A click into the header text, where no static text lies over it.
-    const QPoint spot = help->Memo2->viewport()->mapFrom(help, QPoint(300, 92));
-    QVERIFY(help->childAt(QPoint(300, 92)) == help->Memo2->viewport());
-    QTest::mouseClick(help->Memo2->viewport(), Qt::LeftButton, {}, spot);
-    QCOMPARE(QApplication::focusWidget(), help->Memo1);
+    const QPoint spot = ui(help).Memo2->viewport()->mapFrom(help, QPoint(300, 92));
+    QVERIFY(help->childAt(QPoint(300, 92)) == ui(help).Memo2->viewport());
+    QTest::mouseClick(ui(help).Memo2->viewport(), Qt::LeftButton, {}, spot);
+    QCOMPARE(QApplication::focusWidget(), ui(help).Memo1);
 
-    help->Memo2->setFocus(Qt::OtherFocusReason);
-    QCOMPARE(QApplication::focusWidget(), help->Memo1);
+    ui(help).Memo2->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), ui(help).Memo1);
 
-    QTest::keyClick(help->Memo1, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), help->Memo1);
-    QTest::keyClick(help->Memo1, Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), help->Memo1);
+    QTest::keyClick(ui(help).Memo1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ui(help).Memo1);
+    QTest::keyClick(ui(help).Memo1, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), ui(help).Memo1);
 
-    QTest::mouseClick(help->SText1_PName, Qt::LeftButton);
-    QTest::mouseClick(help->StaticText5, Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), help->Memo1);
+    QTest::mouseClick(ui(help).SText1_PName, Qt::LeftButton);
+    QTest::mouseClick(ui(help).StaticText5, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), ui(help).Memo1);
 }
 
 void HelpTest::keysDoNothing_data()
@@ -610,10 +610,10 @@ void HelpTest::keysDoNothing()
     QVERIFY(QTest::qWaitForWindowActive(help));
     TForm1 *main = windows.form1.get();
     const QSize mainSize = main->size();
-    const bool timeChecked = main->N1_Time->isChecked();
-    const QString text = help->Memo1->toPlainText();
+    const bool timeChecked = ui(main).N1_Time->isChecked();
+    const QString text = ui(help).Memo1->toPlainText();
 
-    QWidget *target = onWindow ? static_cast<QWidget *>(help) : help->Memo1;
+    QWidget *target = onWindow ? static_cast<QWidget *>(help) : ui(help).Memo1;
     QTest::keyClick(target, Qt::Key(key), modifiers);
 
     const Marks after = marks(windows);
@@ -623,10 +623,10 @@ void HelpTest::keysDoNothing()
     QCOMPARE(windows.programEnds, 0);
     QVERIFY(main->isVisible());
     QCOMPARE(main->size(), mainSize);
-    QCOMPARE(main->N1_Time->isChecked(), timeChecked);
-    QVERIFY(!main->N2_Date->isChecked());
-    QVERIFY(!main->N3_Option->isChecked());
-    QCOMPARE(help->Memo1->toPlainText(), text);
+    QCOMPARE(ui(main).N1_Time->isChecked(), timeChecked);
+    QVERIFY(!ui(main).N2_Date->isChecked());
+    QVERIFY(!ui(main).N3_Option->isChecked());
+    QCOMPARE(ui(help).Memo1->toPlainText(), text);
 }
 
 void HelpTest::activationPutsBothOnTop_data()
@@ -648,7 +648,7 @@ void HelpTest::activationPutsBothOnTop()
     QVERIFY(openHelp(windows));
     TForm1 *main = windows.form1.get();
     TForm2 *help = windows.form2.get();
-    main->CBox_Top->setChecked(stayOnTop);
+    ui(main).CBox_Top->setChecked(stayOnTop);
     // Another program took them out of the top-most order, or, with the option off, an odd
     // mix that activation must leave alone.
     WindowOrder::setTopMost(help, !stayOnTop);
@@ -673,7 +673,7 @@ void HelpTest::realActivationPutsBothOnTop()
     QVERIFY(windows.show());
     TForm1 *main = windows.form1.get();
     TForm2 *help = windows.form2.get();
-    QVERIFY(main->CBox_Top->isChecked());
+    QVERIFY(ui(main).CBox_Top->isChecked());
     WindowOrder::setTopMost(help, false);
     WindowOrder::setTopMost(main, false);
     QVERIFY(openHelp(windows));

@@ -59,25 +59,25 @@ void IdleCostTest::foldedControlsDoNotBlink()
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     // Right after the start the focus is in the hour box, out of sight in time mode.
-    QCOMPARE(QApplication::focusWidget(), form.Edit3_Hour);
+    QCOMPARE(QApplication::focusWidget(), ui(form).Edit3_Hour);
     TimerCount ticks;
-    for (QObject *inner : form.Edit3_Hour->children())
+    for (QObject *inner : ui(form).Edit3_Hour->children())
         inner->installEventFilter(&ticks);
 
-    for (auto mode : {&TForm1::Pan1_TimeClick, &TForm1::Pan1_DateClick}) {
-        (form.*mode)();
+    for (auto mode : {&Form1Probe::Pan1_TimeClick, &Form1Probe::Pan1_DateClick}) {
+        (ui(form).*mode)();
         ticks.count = 0;
         QTest::qWait(1200);
         QCOMPARE(ticks.count, 0);
-        QVERIFY(!form.PageControl1->updatesEnabled());
-        QCOMPARE(QApplication::focusWidget(), form.Edit3_Hour);
+        QVERIFY(!ui(form).PageControl1->updatesEnabled());
+        QCOMPARE(QApplication::focusWidget(), ui(form).Edit3_Hour);
     }
 
     // Unfolded, the box blinks at the desktop's pace again.
-    form.Pan1_OptionClick();
+    ui(form).Pan1_OptionClick();
     QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 1000);
-    QVERIFY(form.PageControl1->updatesEnabled());
-    form.Edit3_Hour->setFocus();
+    QVERIFY(ui(form).PageControl1->updatesEnabled());
+    ui(form).Edit3_Hour->setFocus();
     ticks.count = 0;
     QTRY_VERIFY(ticks.count >= 2);
 }
@@ -110,13 +110,13 @@ void IdleCostTest::aHugeStoredSizeIsDrawnAsTheBoxAllows()
     WindowsFixture windows(QTime(12, 30, 45), "[Option]\r\nFontTime_size=3000\r\n");
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    QCOMPARE(form.Lab1_Time_Number->font().size, 3000);
+    QCOMPARE(ui(form).Lab1_Time_Number->font().size, 3000);
     // Drawn at the size that fills the box's width, a few dozen points.
-    QVERIFY(form.Lab1_Time_Number->drawnSize() < 100);
+    QVERIFY(ui(form).Lab1_Time_Number->drawnSize() < 100);
     // Every second still shows: the next tick writes the next text.
     windows.fake.clock.set(QTime(12, 30, 46, 5));
-    form.Timer1Timer();
-    QCOMPARE(form.Lab1_Time_Number->text(), QStringLiteral("12:30:46"));
+    ui(form).Timer1Timer();
+    QCOMPARE(ui(form).Lab1_Time_Number->text(), QStringLiteral("12:30:46"));
     const QImage shown = form.grab().toImage();
     int ink = 0;
     for (int y = 9; y < 84; ++y)
@@ -145,18 +145,18 @@ void IdleCostTest::theHelpWindowIsMadeWhenFirstOpened()
     QVERIFY(w.show());
     QCOMPARE(helpWindows(), 0);
     // Taken out of the top-most order before it exists, it is made outside it.
-    form1.CBox_Top->setChecked(false);
+    ui(form1).CBox_Top->setChecked(false);
     QCOMPARE(helpWindows(), 0);
 
-    form1.Pan1_HelpClick();
+    ui(form1).Pan1_HelpClick();
     QCOMPARE(made, 1);
     QVERIFY(form2 && form2->isVisible());
     QCOMPARE(helpWindows(), 1);
     QVERIFY(!WindowOrder::isTopMost(form2.get()));
     // Closed and opened again, it is the same window.
-    form1.Pan1_HelpClick();
+    ui(form1).Pan1_HelpClick();
     QVERIFY(!form2->isVisible());
-    form1.Pan1_HelpClick();
+    ui(form1).Pan1_HelpClick();
     QCOMPARE(made, 1);
     QVERIFY(form2->isVisible());
 }

@@ -44,7 +44,7 @@ bool nearlyBlack(QColor c)
 // An edit box is grabbed with nothing selected, so its text shows in the text colour.
 QImage grabOnPage(TForm1 &form, QWidget *page, QWidget *control)
 {
-    form.PageControl1->setCurrentWidget(page);
+    ui(form).PageControl1->setCurrentWidget(page);
     if (auto *edit = qobject_cast<EditBox *>(control))
         edit->deselect();
     return control->grab().toImage();
@@ -66,11 +66,11 @@ void LegibilityTest::shadowDistanceDigitIsReadable()
     WindowsFixture windows;
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.Pan1_OptionClick();
-    QVERIFY(QFontInfo(form.Edit2_Long->font()).pointSizeF() >= 8);
+    ui(form).Pan1_OptionClick();
+    QVERIFY(QFontInfo(ui(form).Edit2_Long->font()).pointSizeF() >= 8);
 
     // The digit as drawn is as tall as the face draws it at 8 points.
-    const QImage image = grabOnPage(form, form.TSheet_Other, form.Edit2_Long);
+    const QImage image = grabOnPage(form, ui(form).TSheet_Other, ui(form).Edit2_Long);
     const QFont eight(QStringLiteral("MS Sans Serif"), 8);
     const int expected = QFontMetrics(eight).tightBoundingRect(QStringLiteral("6")).height();
     // Inside the frame only.
@@ -92,10 +92,10 @@ void LegibilityTest::shadowDistanceDigitTakesTheWindowTextColour()
         WindowsFixture windows;
         TForm1 &form = *windows.form1;
         QVERIFY(windows.show());
-        form.Pan1_OptionClick();
-        QVERIFY(countPixels(grabOnPage(form, form.TSheet_Other, form.Edit2_Long), isWindowText) > 0);
+        ui(form).Pan1_OptionClick();
+        QVERIFY(countPixels(grabOnPage(form, ui(form).TSheet_Other, ui(form).Edit2_Long), isWindowText) > 0);
         // The alarm page's boxes keep their black.
-        QCOMPARE(countPixels(grabOnPage(form, form.TSheet_Alarm, form.Edit3_Hour), isWindowText), 0);
+        QCOMPARE(countPixels(grabOnPage(form, ui(form).TSheet_Alarm, ui(form).Edit3_Hour), isWindowText), 0);
 
         // A later change of the desktop's colours reaches the box.
         const QColor changed(150, 0, 150);
@@ -103,7 +103,7 @@ void LegibilityTest::shadowDistanceDigitTakesTheWindowTextColour()
         QApplication::setPalette(palette);
         QApplication::processEvents();
         const auto isChanged = [](QColor c) { return std::min(c.red(), c.blue()) - c.green() > 40; };
-        QVERIFY(countPixels(grabOnPage(form, form.TSheet_Other, form.Edit2_Long), isChanged) > 0);
+        QVERIFY(countPixels(grabOnPage(form, ui(form).TSheet_Other, ui(form).Edit2_Long), isChanged) > 0);
     }
     QApplication::setPalette(original);
 }
@@ -113,23 +113,23 @@ void LegibilityTest::disabledPanelsKeepTheirCaptionColour()
     WindowsFixture windows;
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.Pan1_OptionClick();
+    ui(form).Pan1_OptionClick();
     // At design the date looks like the time (its font panel and swatch disabled) and the
     // background follows the desktop (its swatch disabled).
-    QVERIFY(!form.Pan2_FD->isEnabled());
-    QVERIFY(!form.Pan2_col_VD->isEnabled());
-    QVERIFY(!form.Pan2_col_Fon->isEnabled());
+    QVERIFY(!ui(form).Pan2_FD->isEnabled());
+    QVERIFY(!ui(form).Pan2_col_VD->isEnabled());
+    QVERIFY(!ui(form).Pan2_col_Fon->isEnabled());
 
-    const QColor caption = Colours::resolve(form.Pan2_FT->ownFont()->colour);
+    const QColor caption = Colours::resolve(ui(form).Pan2_FT->ownFont()->colour);
     const auto isCaption = [&](QColor c) { return c == caption; };
-    const int enabledInk = countPixels(grabOnPage(form, form.TSheet_Option, form.Pan2_FT), isCaption);
-    const int disabledInk = countPixels(grabOnPage(form, form.TSheet_Option, form.Pan2_FD), isCaption);
+    const int enabledInk = countPixels(grabOnPage(form, ui(form).TSheet_Option, ui(form).Pan2_FT), isCaption);
+    const int disabledInk = countPixels(grabOnPage(form, ui(form).TSheet_Option, ui(form).Pan2_FD), isCaption);
     QVERIFY(enabledInk > 0);
     QCOMPARE(disabledInk, enabledInk); // the same name in the same colour
 
-    for (BevelPanel *swatch : {form.Pan2_col_VD, form.Pan2_col_Fon}) {
+    for (BevelPanel *swatch : {ui(form).Pan2_col_VD, ui(form).Pan2_col_Fon}) {
         QCOMPARE(swatch->caption(), QStringLiteral("X"));
-        QWidget *page = swatch == form.Pan2_col_VD ? form.TSheet_Option : form.TSheet_Other;
+        QWidget *page = swatch == ui(form).Pan2_col_VD ? ui(form).TSheet_Option : ui(form).TSheet_Other;
         const QImage image = grabOnPage(form, page, swatch);
         // The bevel aside, the "X" is the only black.
         const QImage inside = image.copy(image.rect().adjusted(1, 1, -1, -1));

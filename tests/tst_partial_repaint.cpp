@@ -78,7 +78,7 @@ void settle(PaintRecorder &recorder)
 
 void writeTimeStack(TForm1 &form, const QString &text)
 {
-    for (PaintedLabel *label : {form.Lab1_Time_Number, form.Lab1_Time_Shade, form.Lab1_TV1, form.Lab1_TV2, form.Lab1_TV3})
+    for (PaintedLabel *label : {ui(form).Lab1_Time_Number, ui(form).Lab1_Time_Shade, ui(form).Lab1_TV1, ui(form).Lab1_TV2, ui(form).Lab1_TV3})
         label->setText(text);
 }
 
@@ -112,13 +112,13 @@ void PartialRepaintTest::aTickRepaintsTheChangedDigitInEveryLayer()
 
     recorder.clear();
     windows.fake.clock.set(QTime(12, 30, 46, 5));
-    form.Timer1Timer();
+    ui(form).Timer1Timer();
     QTRY_VERIFY(recorder.paints > 0);
     settle(recorder);
     const QImage after = held(form);
 
     // The last digit's cell: where the number label draws it, from the font's own metrics.
-    const PaintedLabel &number = *form.Lab1_Time_Number;
+    const PaintedLabel &number = *ui(form).Lab1_Time_Number;
     QFont drawn = number.font().toQFont();
     drawn.setPointSize(number.drawnSize());
     const QFontMetricsF metrics(drawn, &form);
@@ -128,7 +128,7 @@ void PartialRepaintTest::aTickRepaintsTheChangedDigitInEveryLayer()
     const QRectF ink = metrics.boundingRect(text.back()).translated(start, 0);
     // The cell reaches from the number over the three volume layers (+1..+3) to the shadow
     // (+d from the third layer), with the two pixels of smoothing each glyph's image may take.
-    const int d = form.Edit2_Long->text().toInt();
+    const int d = ui(form).Edit2_Long->text().toInt();
     const QRect cell(qFloor(ink.left()) - 2, number.top(), qCeil(ink.width()) + 4 + 3 + d, number.geometry().height() + 3 + d);
     const QRect repainted = recorder.painted.boundingRect();
     QVERIFY2(cell.adjusted(-1, -1, 1, 1).contains(repainted),
@@ -152,22 +152,22 @@ void PartialRepaintTest::anUnchangedStackCostsNoRepaint()
     TForm1 &form = *windows.form1;
     PaintRecorder recorder(&form);
     QVERIFY(windows.show());
-    form.Pan1_DateClick();
+    ui(form).Pan1_DateClick();
     settle(recorder);
 
     // The same second again: nothing changes.
     recorder.clear();
     windows.fake.clock.set(QTime(12, 30, 45, 700));
-    form.Timer1Timer();
+    ui(form).Timer1Timer();
     QTest::qWait(50);
     QCOMPARE(recorder.paints, 0);
 
     // The next second repaints within the time's box; the date stack costs nothing.
     windows.fake.clock.set(QTime(12, 30, 46, 5));
-    form.Timer1Timer();
+    ui(form).Timer1Timer();
     QTRY_VERIFY(recorder.paints > 0);
     settle(recorder);
-    QVERIFY(recorder.painted.boundingRect().bottom() < form.Lab1_Date_Shade->top());
+    QVERIFY(recorder.painted.boundingRect().bottom() < ui(form).Lab1_Date_Shade->top());
 }
 
 void PartialRepaintTest::repaintsAddUpToAFreshDrawing_data()
@@ -194,15 +194,15 @@ void PartialRepaintTest::repaintsAddUpToAFreshDrawing_data()
         moving.append(Step{{}, [text](TForm1 &form) { writeTimeStack(form, QString::fromLatin1(text)); }});
     QTest::newRow("characters that move") << QByteArray() << moving;
     QList<Step> dated = ticks(QTime(23, 59, 58), 1);
-    dated.append(Step{{}, [](TForm1 &form) { form.Pan1_DateClick(); }});
+    dated.append(Step{{}, [](TForm1 &form) { ui(form).Pan1_DateClick(); }});
     dated.append(ticks(QTime(23, 59, 59), 3));
     QTest::newRow("date mode") << QByteArray() << dated;
     QList<Step> options = ticks(QTime(8, 0, 0), 1);
-    options.append(Step{{}, [](TForm1 &form) { form.Pan1_OptionClick(); }});
+    options.append(Step{{}, [](TForm1 &form) { ui(form).Pan1_OptionClick(); }});
     options.append(ticks(QTime(8, 0, 1), 2));
-    options.append(Step{{}, [](TForm1 &form) { form.CBox_V->setChecked(true); }});
+    options.append(Step{{}, [](TForm1 &form) { ui(form).CBox_V->setChecked(true); }});
     options.append(ticks(QTime(8, 0, 3), 2));
-    options.append(Step{{}, [](TForm1 &form) { form.Edit2_Long->setText(QStringLiteral("2")); }});
+    options.append(Step{{}, [](TForm1 &form) { ui(form).Edit2_Long->setText(QStringLiteral("2")); }});
     options.append(ticks(QTime(8, 0, 5), 2));
     QTest::newRow("options mode, volume and shadow changed") << QByteArray() << options;
 }
@@ -222,7 +222,7 @@ void PartialRepaintTest::repaintsAddUpToAFreshDrawing()
             step.other(form);
         } else {
             windows.fake.clock.set(step.time);
-            form.Timer1Timer();
+            ui(form).Timer1Timer();
         }
         settle(recorder);
         // A tick repaints part of the window; a change of mode may repaint it all.
@@ -230,7 +230,7 @@ void PartialRepaintTest::repaintsAddUpToAFreshDrawing()
             QVERIFY(!(QRegion(form.rect()) - recorder.painted).isEmpty());
         const QRegion wrong = differing(held(form), fresh(form));
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("after %1: %2 pixels differ, within (%3, %4, %5 x %6)")
-                                                 .arg(form.Lab1_Time_Number->text())
+                                                 .arg(ui(form).Lab1_Time_Number->text())
                                                  .arg(wrong.rectCount())
                                                  .arg(wrong.boundingRect().x()).arg(wrong.boundingRect().y())
                                                  .arg(wrong.boundingRect().width()).arg(wrong.boundingRect().height())));
@@ -255,7 +255,7 @@ void PartialRepaintTest::thePaintLogCountsTheRepaintedPixels()
     dup2(log.handle(), STDERR_FILENO);
     recorder.clear();
     windows.fake.clock.set(QTime(12, 30, 46, 5));
-    form.Timer1Timer();
+    ui(form).Timer1Timer();
     const bool painted = QTest::qWaitFor([&] { return recorder.paints > 0; });
     settle(recorder);
     std::fflush(stderr);

@@ -542,18 +542,18 @@ void RealDesktopTest::alarmOpensARelativePathAndReportsAFailure()
     const QString full = makeNote(w.workFolder, QStringLiteral("notes.txt"));
     TForm1 &form = *w.form1;
     QVERIFY(w.show());
-    form.Pan1_OptionClick();
-    form.CBox_Message->setChecked(false);
-    form.CBox_OpenFile->setChecked(true);
-    form.Edit3_OpenFile->setText(QStringLiteral("notes.txt"));
-    form.Edit3_Hour->setText(QStringLiteral("09"));
-    form.Edit3_Minut->setText(QStringLiteral("01"));
-    form.Pan3_AlarmClick();
+    ui(form).Pan1_OptionClick();
+    ui(form).CBox_Message->setChecked(false);
+    ui(form).CBox_OpenFile->setChecked(true);
+    ui(form).Edit3_OpenFile->setText(QStringLiteral("notes.txt"));
+    ui(form).Edit3_Hour->setText(QStringLiteral("09"));
+    ui(form).Edit3_Minut->setText(QStringLiteral("01"));
+    ui(form).Pan3_AlarmClick();
     QVERIFY(form.alarmArmed());
 
     StandInOpener opener(2);
     w.fake.clock.set(QTime(9, 1, 0));
-    form.Timer3Timer();
+    ui(form).Timer3Timer();
     QVERIFY(!form.alarmArmed());
     QTRY_VERIFY_WITH_TIMEOUT(opener.called(), 10000);
     QCOMPARE(opener.arguments(), QStringList{QString::fromLatin1(QUrl::fromLocalFile(full).toEncoded())});

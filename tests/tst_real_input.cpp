@@ -75,22 +75,16 @@ void RealInputTest::doubleClickMakesOneClick()
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
 
-    BevelPanel *target = nullptr;
-    QWidget *page = form.TSheet_Alarm;
-    const std::pair<const char *, BevelPanel *> panels[] = {
-        {"Pan3_Alarm", form.Pan3_Alarm}, {"Pan1_Date", form.Pan1_Date}, {"Pan1_Option", form.Pan1_Option},
-        {"Pan2_Reset", form.Pan2_Reset}, {"Pan2_FT", form.Pan2_FT}, {"Pan2_col_Shade", form.Pan2_col_Shade}};
-    for (const auto &[name, p] : panels)
-        if (panel == QLatin1String(name))
-            target = p;
+    QWidget *page = ui(form).TSheet_Alarm;
+    auto *target = form.findChild<BevelPanel *>(panel);
     QVERIFY(target);
-    if (target == form.Pan2_Reset || target == form.Pan2_col_Shade)
-        page = form.TSheet_Other;
-    else if (target == form.Pan2_FT)
-        page = form.TSheet_Option;
-    if (target != form.Pan1_Date && target != form.Pan1_Option) {
-        form.Pan1_OptionClick();
-        form.PageControl1->setCurrentWidget(page);
+    if (target == ui(form).Pan2_Reset || target == ui(form).Pan2_col_Shade)
+        page = ui(form).TSheet_Other;
+    else if (target == ui(form).Pan2_FT)
+        page = ui(form).TSheet_Option;
+    if (target != ui(form).Pan1_Date && target != ui(form).Pan1_Option) {
+        ui(form).Pan1_OptionClick();
+        ui(form).PageControl1->setCurrentWidget(page);
     }
 
     QSignalSpy clicks(target, &BevelPanel::clicked);
@@ -103,24 +97,24 @@ void RealInputTest::doubleClickMakesOneClick()
     QCOMPARE(presses.count(), 2);
     QCOMPARE(releases.count(), 2);
 
-    if (target == form.Pan3_Alarm) {
+    if (target == ui(form).Pan3_Alarm) {
         QVERIFY(form.alarmArmed());
-        QCOMPARE(form.Pan3_Alarm->caption(), QStringLiteral("Отключить"));
-        QCOMPARE(form.Pan3_Alarm->outerBevel(), Bevel::Raised);
-    } else if (target == form.Pan1_Date) {
-        QVERIFY(form.N2_Date->isChecked());
+        QCOMPARE(ui(form).Pan3_Alarm->caption(), QStringLiteral("Отключить"));
+        QCOMPARE(ui(form).Pan3_Alarm->outerBevel(), Bevel::Raised);
+    } else if (target == ui(form).Pan1_Date) {
+        QVERIFY(ui(form).N2_Date->isChecked());
         QCOMPARE(form.size(), QSize(376, 193));
-    } else if (target == form.Pan1_Option) {
-        QVERIFY(form.N3_Option->isChecked());
+    } else if (target == ui(form).Pan1_Option) {
+        QVERIFY(ui(form).N3_Option->isChecked());
         QCOMPARE(form.size(), QSize(580, 193));
-    } else if (target == form.Pan2_Reset) {
+    } else if (target == ui(form).Pan2_Reset) {
         // The reset ends in options mode on the page "Другие".
-        QVERIFY(form.N3_Option->isChecked());
-        QCOMPARE(form.PageControl1->currentWidget(), form.TSheet_Other);
-        QCOMPARE(form.Pan2_Reset->outerBevel(), Bevel::Raised);
-    } else if (target == form.Pan2_FT) {
+        QVERIFY(ui(form).N3_Option->isChecked());
+        QCOMPARE(ui(form).PageControl1->currentWidget(), ui(form).TSheet_Other);
+        QCOMPARE(ui(form).Pan2_Reset->outerBevel(), Bevel::Raised);
+    } else if (target == ui(form).Pan2_FT) {
         QCOMPARE(windows.fake.dialogs.fontSeeds.size(), 1);
-        QCOMPARE(form.Pan2_FT->outerBevel(), Bevel::Raised);
+        QCOMPARE(ui(form).Pan2_FT->outerBevel(), Bevel::Raised);
     } else {
         QCOMPARE(windows.fake.dialogs.colourSeeds.size(), 1);
     }
@@ -147,29 +141,29 @@ void RealInputTest::rightClickOnAPanelEndsItsPressLookWithTheMenu()
     WindowsFixture windows;
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.Pan1_OptionClick();
-    BevelPanel *target = form.Pan3_Alarm;
+    ui(form).Pan1_OptionClick();
+    BevelPanel *target = ui(form).Pan3_Alarm;
     if (panel == QLatin1String("Pan2_Reset")) {
-        target = form.Pan2_Reset;
-        form.PageControl1->setCurrentWidget(form.TSheet_Other);
+        target = ui(form).Pan2_Reset;
+        ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Other);
     } else if (panel == QLatin1String("Pan2_FT")) {
-        target = form.Pan2_FT;
-        form.PageControl1->setCurrentWidget(form.TSheet_Option);
+        target = ui(form).Pan2_FT;
+        ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Option);
     }
     QSignalSpy clicks(target, &BevelPanel::clicked);
 
     QTest::mousePress(form.windowHandle(), Qt::RightButton, {}, centreInWindow(target));
-    QTRY_VERIFY(form.PopMenu->isVisible());
+    QTRY_VERIFY(ui(form).PopMenu->isVisible());
     QCOMPARE(target->outerBevel(), Bevel::Lowered);
 
     if (escape) {
-        QTest::keyClick(form.PopMenu, Qt::Key_Escape);
+        QTest::keyClick(ui(form).PopMenu, Qt::Key_Escape);
     } else {
-        form.PopMenu->setActiveAction(form.N2_Date);
-        QTest::keyClick(form.PopMenu, Qt::Key_Return);
+        ui(form).PopMenu->setActiveAction(ui(form).N2_Date);
+        QTest::keyClick(ui(form).PopMenu, Qt::Key_Return);
         QCOMPARE(form.size(), QSize(376, 193)); // the item's command ran
     }
-    QTRY_VERIFY(!form.PopMenu->isVisible());
+    QTRY_VERIFY(!ui(form).PopMenu->isVisible());
     QCOMPARE(target->outerBevel(), Bevel::Raised);
     QCOMPARE(clicks.count(), 0);
     QVERIFY(!form.alarmArmed());
@@ -182,18 +176,18 @@ void RealInputTest::typingRightAfterStartUpReplacesTheHour()
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(QApplication::focusWidget(), form.Edit3_Hour);
-    QCOMPARE(form.Edit3_Hour->text(), QStringLiteral("14"));
-    QCOMPARE(form.Edit3_Hour->selectedText(), QStringLiteral("14"));
+    QCOMPARE(QApplication::focusWidget(), ui(form).Edit3_Hour);
+    QCOMPARE(ui(form).Edit3_Hour->text(), QStringLiteral("14"));
+    QCOMPARE(ui(form).Edit3_Hour->selectedText(), QStringLiteral("14"));
 
     QTest::keyClick(form.windowHandle(), Qt::Key_0);
     QTest::keyClick(form.windowHandle(), Qt::Key_7);
-    QCOMPARE(form.Edit3_Hour->text(), QStringLiteral("07"));
+    QCOMPARE(ui(form).Edit3_Hour->text(), QStringLiteral("07"));
 
     // Tab brings the minute box its text selected, as before.
     QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.Edit3_Minut);
-    QCOMPARE(form.Edit3_Minut->selectedText(), QStringLiteral("00"));
+    QCOMPARE(QApplication::focusWidget(), ui(form).Edit3_Minut);
+    QCOMPARE(ui(form).Edit3_Minut->selectedText(), QStringLiteral("00"));
 }
 
 void RealInputTest::focusBackWithTheWindowKeepsTheSelection()
@@ -203,17 +197,17 @@ void RealInputTest::focusBackWithTheWindowKeepsTheSelection()
     QVERIFY(windows.show());
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(form.windowHandle(), Qt::Key_1);
-    QCOMPARE(form.Edit3_Hour->text(), QStringLiteral("1"));
+    QCOMPARE(ui(form).Edit3_Hour->text(), QStringLiteral("1"));
 
     // Away to the help window and back: the box goes on where the typing stopped.
     windows.form2->showHelp();
     QVERIFY(QTest::qWaitForWindowActive(windows.form2.get()));
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(QApplication::focusWidget(), form.Edit3_Hour);
-    QVERIFY(!form.Edit3_Hour->hasSelectedText());
+    QCOMPARE(QApplication::focusWidget(), ui(form).Edit3_Hour);
+    QVERIFY(!ui(form).Edit3_Hour->hasSelectedText());
     QTest::keyClick(form.windowHandle(), Qt::Key_5);
-    QCOMPARE(form.Edit3_Hour->text(), QStringLiteral("15"));
+    QCOMPARE(ui(form).Edit3_Hour->text(), QStringLiteral("15"));
 }
 
 void RealInputTest::clickIntoTheMessageBoxPlacesTheCursor()
@@ -222,17 +216,17 @@ void RealInputTest::clickIntoTheMessageBoxPlacesTheCursor()
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Pan1_OptionClick();
+    ui(form).Pan1_OptionClick();
     // A click gives the focus and places the cursor; it selects nothing in this box.
-    const QPoint inBox = form.Edit3_Message->mapTo(&form, QPoint(20, form.Edit3_Message->height() / 2));
+    const QPoint inBox = ui(form).Edit3_Message->mapTo(&form, QPoint(20, ui(form).Edit3_Message->height() / 2));
     QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, inBox);
-    QCOMPARE(QApplication::focusWidget(), form.Edit3_Message);
-    QVERIFY(!form.Edit3_Message->hasSelectedText());
+    QCOMPARE(QApplication::focusWidget(), ui(form).Edit3_Message);
+    QVERIFY(!ui(form).Edit3_Message->hasSelectedText());
     // Shift+Tab back from it selects the whole text of the box it reaches.
     QTest::keyClick(form.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), form.CBox_Message);
+    QCOMPARE(QApplication::focusWidget(), ui(form).CBox_Message);
     QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
-    QCOMPARE(form.Edit3_Message->selectedText(), form.Edit3_Message->text());
+    QCOMPARE(ui(form).Edit3_Message->selectedText(), ui(form).Edit3_Message->text());
 }
 
 void RealInputTest::eachEventReachesTheFilterOnce()
@@ -242,26 +236,26 @@ void RealInputTest::eachEventReachesTheFilterOnce()
     WindowsFixture windows({.clock = &clock});
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.Pan1_OptionClick();
+    ui(form).Pan1_OptionClick();
 
     // One showing of the alarm page runs its prefill once: as many clock readings as the
     // prefill itself makes.
     clock.set(QTime(10, 45, 0));
-    form.PageControl1->setCurrentWidget(form.TSheet_Other);
+    ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Other);
     int before = clock.reads;
-    form.PageControl1->setCurrentWidget(form.TSheet_Alarm);
+    ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Alarm);
     const int byShowing = clock.reads - before;
-    QCOMPARE(form.Edit3_Hour->text(), QStringLiteral("10"));
-    QCOMPARE(form.Edit3_Minut->text(), QStringLiteral("45"));
+    QCOMPARE(ui(form).Edit3_Hour->text(), QStringLiteral("10"));
+    QCOMPARE(ui(form).Edit3_Minut->text(), QStringLiteral("45"));
     before = clock.reads;
-    form.TSheet_AlarmShow();
+    ui(form).TSheet_AlarmShow();
     const int byPrefill = clock.reads - before;
     QVERIFY(byPrefill > 0);
     QCOMPARE(byShowing, byPrefill);
 
     // Enter in the hour box arms the alarm once.
-    form.Edit3_Hour->setFocus();
-    QTest::keyClick(form.Edit3_Hour, Qt::Key_Return);
+    ui(form).Edit3_Hour->setFocus();
+    QTest::keyClick(ui(form).Edit3_Hour, Qt::Key_Return);
     QVERIFY(form.alarmArmed());
     QVERIFY(windows.fake.messages.shown.isEmpty());
 }

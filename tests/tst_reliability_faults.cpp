@@ -52,9 +52,9 @@ int strayTempFiles(const QString &folder)
 // Gives the settings a look that differs from the defaults in several keys.
 void changeLook(TForm1 &form)
 {
-    form.Edit3_Message->setText(QStringLiteral("Новое сообщение"));
-    form.Edit2_Long->setText(QStringLiteral("4"));
-    form.CBox_V->setChecked(true);
+    ui(form).Edit3_Message->setText(QStringLiteral("Новое сообщение"));
+    ui(form).Edit2_Long->setText(QStringLiteral("4"));
+    ui(form).CBox_V->setChecked(true);
 }
 
 const QByteArray OldFile = "[Option]\nMessage=Старое сообщение\nLong=2\nCBox_Save=1\n";
@@ -187,13 +187,13 @@ void ReliabilityFaultsTest::fullDisk()
     FakeDesktop &fake = w.fake;
     const int &ends = w.programEnds;
     QVERIFY(w.show());
-    QCOMPARE(form.Edit3_Message->text(), QStringLiteral("Старое сообщение"));
+    QCOMPARE(ui(form).Edit3_Message->text(), QStringLiteral("Старое сообщение"));
     changeLook(form);
     // In place the file grows only past the room it already has: a message longer than a
     // page of the file system needs new room.
     const QString message = linked ? QStringLiteral("Новое сообщение ").repeated(127).trimmed()
                                    : QStringLiteral("Новое сообщение");
-    form.Edit3_Message->setText(message);
+    ui(form).Edit3_Message->setText(message);
 
     // Fill the disk to the last byte, or forbid any file to grow past the old one.
     QFile filler(disk.path() + QStringLiteral("/filler"));
@@ -253,18 +253,18 @@ void ReliabilityFaultsTest::currentFolderDeleted()
              QStringList{QStringLiteral("Unable to write to .\\Tavrix2_0.ini.")});
     QVERIFY(form.isVisible());
     QCOMPARE(w.programEnds, 0);
-    QCOMPARE(form.Edit3_Message->text(), QStringLiteral("Новое сообщение"));
-    QCOMPARE(form.Edit2_Long->text(), QStringLiteral("4"));
-    QVERIFY(form.CBox_V->isChecked());
+    QCOMPARE(ui(form).Edit3_Message->text(), QStringLiteral("Новое сообщение"));
+    QCOMPARE(ui(form).Edit2_Long->text(), QStringLiteral("4"));
+    QVERIFY(ui(form).CBox_V->isChecked());
 
     // The clock runs on, a reset finds no file to delete and loads the defaults, and the
     // window closes once saving is off.
     w.fake.clock.advance(1000);
-    form.Timer1Timer();
-    QCOMPARE(form.Lab1_Time_Number->text(), QStringLiteral("14:00:01"));
-    form.Pan2_ResetClick();
-    QCOMPARE(form.Edit2_Long->text(), QStringLiteral("6"));
-    QVERIFY(!form.CBox_Save->isChecked());
+    ui(form).Timer1Timer();
+    QCOMPARE(ui(form).Lab1_Time_Number->text(), QStringLiteral("14:00:01"));
+    ui(form).Pan2_ResetClick();
+    QCOMPARE(ui(form).Edit2_Long->text(), QStringLiteral("6"));
+    QVERIFY(!ui(form).CBox_Save->isChecked());
     form.close();
     QCOMPARE(w.programEnds, 1);
     QCOMPARE(w.fake.messages.texts(QStringLiteral("error")).size(), 1);
@@ -287,10 +287,10 @@ void ReliabilityFaultsTest::settingsFileIsAFolder()
     const int &ends = w.programEnds;
     QVERIFY(w.show());
     // Nothing to read: the defaults.
-    QCOMPARE(form.Edit3_Message->text(), QStringLiteral("Время истекло !"));
+    QCOMPARE(ui(form).Edit3_Message->text(), QStringLiteral("Время истекло !"));
     QVERIFY(fake.messages.texts(QStringLiteral("error")).isEmpty());
 
-    form.CBox_Save->setChecked(true);
+    ui(form).CBox_Save->setChecked(true);
     form.close();
     QCOMPARE(fake.messages.texts(QStringLiteral("error")),
              QStringList{QStringLiteral("Unable to write to .\\Tavrix2_0.ini.")});
@@ -301,7 +301,7 @@ void ReliabilityFaultsTest::settingsFileIsAFolder()
     QCOMPARE(strayTempFiles(folder.path()), 0);
 
     // A reset cannot delete a folder, and says nothing of it.
-    form.Pan2_ResetClick();
+    ui(form).Pan2_ResetClick();
     QVERIFY(QFileInfo(path).isDir());
     QCOMPARE(fake.messages.texts(QStringLiteral("error")).size(), 1);
     form.close();
@@ -315,17 +315,17 @@ void ReliabilityFaultsTest::readOnlyFileSurvivesReset()
     QCOMPARE(::chmod(QFile::encodeName(w.settingsPath()).constData(), 0444), 0);
     QVERIFY(w.show());
     TForm1 &form = *w.form1;
-    form.Edit2_Long->setText(QStringLiteral("8"));
-    form.Edit3_Message->setText(QStringLiteral("changed"));
+    ui(form).Edit2_Long->setText(QStringLiteral("8"));
+    ui(form).Edit3_Message->setText(QStringLiteral("changed"));
 
     // The delete fails, for root too, and the load reads the file that is still there.
-    form.Pan2_ResetClick();
+    ui(form).Pan2_ResetClick();
     QCOMPARE(readAll(w.settingsPath()), stored);
-    QCOMPARE(form.Edit3_Message->text(), QStringLiteral("Только чтение"));
-    QCOMPARE(form.Edit2_Long->text(), QStringLiteral("3"));
-    QVERIFY(form.CBox_Save->isChecked());
+    QCOMPARE(ui(form).Edit3_Message->text(), QStringLiteral("Только чтение"));
+    QCOMPARE(ui(form).Edit2_Long->text(), QStringLiteral("3"));
+    QVERIFY(ui(form).CBox_Save->isChecked());
     QVERIFY(w.fake.messages.texts(QStringLiteral("error")).isEmpty());
-    QCOMPARE(form.PageControl1->currentWidget(), form.TSheet_Other);
+    QCOMPARE(ui(form).PageControl1->currentWidget(), ui(form).TSheet_Other);
 }
 
 // A file the program wrote, passed through other editors, is loaded and saved again with
@@ -348,8 +348,8 @@ void ReliabilityFaultsTest::fileOfOtherEditorsSavedUnchanged()
     {
         WindowsFixture w;
         QVERIFY(w.show());
-        w.form1->CBox_Save->setChecked(true);
-        w.form1->Edit3_OpenFile->setText(QStringLiteral("/home/пользователь/будильник.ogg"));
+        ui(w.form1).CBox_Save->setChecked(true);
+        ui(w.form1).Edit3_OpenFile->setText(QStringLiteral("/home/пользователь/будильник.ogg"));
         w.form1->close();
         original = readAll(w.settingsPath());
     }
@@ -370,9 +370,9 @@ void ReliabilityFaultsTest::fileOfOtherEditorsSavedUnchanged()
 
     WindowsFixture w(QTime(14, 0), file);
     QVERIFY(w.show());
-    QCOMPARE(w.form1->Edit3_Message->text(), QStringLiteral("Время истекло !"));
-    QCOMPARE(w.form1->Edit3_OpenFile->text(), QStringLiteral("/home/пользователь/будильник.ogg"));
-    QVERIFY(w.form1->CBox_Save->isChecked());
+    QCOMPARE(ui(w.form1).Edit3_Message->text(), QStringLiteral("Время истекло !"));
+    QCOMPARE(ui(w.form1).Edit3_OpenFile->text(), QStringLiteral("/home/пользователь/будильник.ogg"));
+    QVERIFY(ui(w.form1).CBox_Save->isChecked());
     w.form1->close();
     QCOMPARE(w.programEnds, 1);
     QCOMPARE(readAll(w.settingsPath()), file);

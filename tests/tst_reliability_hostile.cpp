@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTabWidget>
-#include <map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,11 +24,7 @@ namespace {
 
 EditBox *box(TForm1 &form, const QString &name)
 {
-    const std::map<QString, EditBox *> boxes{
-        {QStringLiteral("Edit3_Hour"), form.Edit3_Hour}, {QStringLiteral("Edit3_Minut"), form.Edit3_Minut},
-        {QStringLiteral("Edit3_Message"), form.Edit3_Message},
-        {QStringLiteral("Edit3_OpenFile"), form.Edit3_OpenFile}, {QStringLiteral("Edit2_Long"), form.Edit2_Long}};
-    return boxes.at(name);
+    return form.findChild<EditBox *>(name);
 }
 
 // What a box holds after a paste over its whole text, by the rules of each box.
@@ -72,7 +67,7 @@ std::unique_ptr<WindowsFixture> startOn(const QByteArray &file, const char *what
     clock.start();
     auto windows = std::make_unique<WindowsFixture>(QTime(14, 0), file);
     const qint64 start = clock.restart();
-    windows->form1->FormActivate();
+    ui(windows->form1).FormActivate();
     qInfo("%s (%lld bytes): start %lld ms, load %lld ms", what, qint64(file.size()), start, clock.elapsed());
     return windows;
 }
@@ -117,14 +112,14 @@ void ReliabilityHostileTest::pasteIntoEditBox()
     auto w = std::make_unique<WindowsFixture>();
     QVERIFY(w->show());
     TForm1 &form = *w->form1;
-    form.CBox_OpenFile->setChecked(true);
-    form.CBox_Save->setChecked(true);
-    form.Pan1_OptionClick();
+    ui(form).CBox_OpenFile->setChecked(true);
+    ui(form).CBox_Save->setChecked(true);
+    ui(form).Pan1_OptionClick();
     EditBox *edit = box(form, name);
     QVERIFY(edit);
-    form.PageControl1->setCurrentWidget(edit->parentWidget());
+    ui(form).PageControl1->setCurrentWidget(edit->parentWidget());
     QVERIFY(edit->isEnabled());
-    const QString messageBefore = form.Edit3_Message->text();
+    const QString messageBefore = ui(form).Edit3_Message->text();
 
     edit->setFocus();
     edit->selectAll();
@@ -134,16 +129,16 @@ void ReliabilityHostileTest::pasteIntoEditBox()
 
     // The clock runs on and paints the odd text.
     w->fake.clock.advance(1000);
-    form.Timer1Timer();
+    ui(form).Timer1Timer();
     QCoreApplication::processEvents();
-    QCOMPARE(form.Lab1_Time_Number->text(), QStringLiteral("14:00:01"));
+    QCOMPARE(ui(form).Lab1_Time_Number->text(), QStringLiteral("14:00:01"));
     QVERIFY(w->fake.messages.texts(QStringLiteral("error")).isEmpty());
 
     // Through a save and the next start, the text comes back on its own line, and every other
     // setting as it was.
-    const QString message = form.Edit3_Message->text();
-    const QString openFile = form.Edit3_OpenFile->text();
-    const QString distance = form.Edit2_Long->text();
+    const QString message = ui(form).Edit3_Message->text();
+    const QString openFile = ui(form).Edit3_OpenFile->text();
+    const QString distance = ui(form).Edit2_Long->text();
     form.close();
     QCOMPARE(w->programEnds, 1);
     const QByteArray file = readAll(w->settingsPath());
@@ -152,14 +147,14 @@ void ReliabilityHostileTest::pasteIntoEditBox()
 
     auto next = startOn(file, "the saved file");
     QVERIFY(next->fake.messages.texts(QStringLiteral("error")).isEmpty());
-    QCOMPARE(next->form1->Edit3_Message->text(), storedAs(message));
-    QCOMPARE(next->form1->Edit3_OpenFile->text(), storedAs(openFile));
-    QCOMPARE(next->form1->Edit2_Long->text(), distance);
-    QVERIFY(!next->form1->CBox_V->isChecked());
-    QVERIFY(next->form1->CBox_Font->isChecked());
-    QVERIFY(next->form1->CBox_Save->isChecked());
+    QCOMPARE(ui(next->form1).Edit3_Message->text(), storedAs(message));
+    QCOMPARE(ui(next->form1).Edit3_OpenFile->text(), storedAs(openFile));
+    QCOMPARE(ui(next->form1).Edit2_Long->text(), distance);
+    QVERIFY(!ui(next->form1).CBox_V->isChecked());
+    QVERIFY(ui(next->form1).CBox_Font->isChecked());
+    QVERIFY(ui(next->form1).CBox_Save->isChecked());
     if (name != QLatin1String("Edit3_Message"))
-        QCOMPARE(next->form1->Edit3_Message->text(), messageBefore);
+        QCOMPARE(ui(next->form1).Edit3_Message->text(), messageBefore);
 }
 
 void ReliabilityHostileTest::binaryGarbage()
@@ -171,12 +166,12 @@ void ReliabilityHostileTest::binaryGarbage()
     QVERIFY(w->show());
     // Nothing in it reads as the section: the defaults, silently.
     QVERIFY(w->fake.messages.shown.isEmpty());
-    QCOMPARE(w->form1->Edit3_Message->text(), DefaultMessage);
-    QCOMPARE(w->form1->Edit2_Long->text(), QStringLiteral("6"));
+    QCOMPARE(ui(w->form1).Edit3_Message->text(), DefaultMessage);
+    QCOMPARE(ui(w->form1).Edit2_Long->text(), QStringLiteral("6"));
 
     // A save adds the section after the garbage, which stays as it was.
-    w->form1->CBox_Save->setChecked(true);
-    w->form1->Edit2_Long->setText(QStringLiteral("2"));
+    ui(w->form1).CBox_Save->setChecked(true);
+    ui(w->form1).Edit2_Long->setText(QStringLiteral("2"));
     w->form1->close();
     const QByteArray saved = readAll(w->settingsPath());
     QVERIFY(saved.startsWith(garbage));
@@ -192,9 +187,9 @@ void ReliabilityHostileTest::hugeValue()
     QVERIFY(w->show());
     QVERIFY(w->fake.messages.shown.isEmpty());
     // Cut to the longest value a read gives; the later keys are read as usual.
-    QCOMPARE(w->form1->Edit3_Message->text(), QString(IniFile::MaxValueLength, QLatin1Char('A')));
-    QCOMPARE(w->form1->Edit2_Long->text(), QStringLiteral("3"));
-    QVERIFY(w->form1->CBox_V->isChecked());
+    QCOMPARE(ui(w->form1).Edit3_Message->text(), QString(IniFile::MaxValueLength, QLatin1Char('A')));
+    QCOMPARE(ui(w->form1).Edit2_Long->text(), QStringLiteral("3"));
+    QVERIFY(ui(w->form1).CBox_V->isChecked());
 }
 
 void ReliabilityHostileTest::hundredThousandKeys()
@@ -206,8 +201,8 @@ void ReliabilityHostileTest::hundredThousandKeys()
     auto w = startOn(file, "100,000 keys");
     QVERIFY(w->show());
     QVERIFY(w->fake.messages.shown.isEmpty());
-    QCOMPARE(w->form1->Edit2_Long->text(), QStringLiteral("3"));
-    QVERIFY(w->form1->CBox_V->isChecked());
+    QCOMPARE(ui(w->form1).Edit2_Long->text(), QStringLiteral("3"));
+    QVERIFY(ui(w->form1).CBox_V->isChecked());
 
     // The save keeps every foreign key and adds the program's own after the last entry.
     QElapsedTimer clock;
@@ -229,12 +224,12 @@ void ReliabilityHostileTest::carriageReturnsOnly()
     auto w = startOn(file, "carriage returns only");
     QVERIFY(w->show());
     QVERIFY(w->fake.messages.shown.isEmpty());
-    QCOMPARE(w->form1->Edit3_Message->text(), QStringLiteral("Привет"));
-    QCOMPARE(w->form1->Edit2_Long->text(), QStringLiteral("3"));
-    QVERIFY(w->form1->CBox_V->isChecked());
+    QCOMPARE(ui(w->form1).Edit3_Message->text(), QStringLiteral("Привет"));
+    QCOMPARE(ui(w->form1).Edit2_Long->text(), QStringLiteral("3"));
+    QVERIFY(ui(w->form1).CBox_V->isChecked());
 
-    w->form1->CBox_Save->setChecked(true);
-    w->form1->Edit2_Long->setText(QStringLiteral("5"));
+    ui(w->form1).CBox_Save->setChecked(true);
+    ui(w->form1).Edit2_Long->setText(QStringLiteral("5"));
     w->form1->close();
     const QByteArray saved = readAll(w->settingsPath());
     QVERIFY(saved.startsWith("[Option]\rMessage=Привет\rLong=5\rCBox_V=1\r"));
@@ -242,8 +237,8 @@ void ReliabilityHostileTest::carriageReturnsOnly()
     QCOMPARE(saved.count('\r'), 1 + 27);
     w.reset();
     auto next = startOn(saved, "the saved file");
-    QCOMPARE(next->form1->Edit2_Long->text(), QStringLiteral("5"));
-    QCOMPARE(next->form1->Edit3_Message->text(), QStringLiteral("Привет"));
+    QCOMPARE(ui(next->form1).Edit2_Long->text(), QStringLiteral("5"));
+    QCOMPARE(ui(next->form1).Edit3_Message->text(), QStringLiteral("Привет"));
 }
 
 void ReliabilityHostileTest::lineBreakInValueStaysOnItsLine()

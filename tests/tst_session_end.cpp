@@ -66,9 +66,9 @@ int runEventLoop(const std::function<void()> &action)
 
 void arm(TForm1 *form, const QString &hour, const QString &minute)
 {
-    form->Edit3_Hour->setText(hour);
-    form->Edit3_Minut->setText(minute);
-    form->Pan3_AlarmClick();
+    ui(form).Edit3_Hour->setText(hour);
+    ui(form).Edit3_Minut->setText(minute);
+    ui(form).Pan3_AlarmClick();
 }
 
 // The end the X session manager orders: Qt's session management hands it to the
@@ -136,15 +136,15 @@ void SessionEndTest::signalsEndTheSession()
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
     SessionEnd sessionEnd(form);
-    form->CBox_Save->setChecked(true);
-    form->Edit2_Long->setText(QStringLiteral("3"));
+    ui(form).CBox_Save->setChecked(true);
+    ui(form).Edit2_Long->setText(QStringLiteral("3"));
     if (armed)
         arm(form, QStringLiteral("7"), QStringLiteral("5"));
     if (hidden) {
         form->close();
         QVERIFY(!form->isVisible());
         // The look is saved again at the session end, with what changed since.
-        form->Edit2_Long->setText(QStringLiteral("4"));
+        ui(form).Edit2_Long->setText(QStringLiteral("4"));
     }
     const qsizetype boxesBefore = w.fake.messages.shown.size();
 
@@ -160,8 +160,8 @@ void SessionEndTest::signalsEndTheSession()
     QCOMPARE(w.programEnds, 0);
     // Not closed: a shown window stays as it was until the program is gone.
     QCOMPARE(form->isVisible(), !hidden);
-    QVERIFY(!form->Timer2->isActive());
-    QVERIFY(!form->Timer3->isActive());
+    QVERIFY(!ui(form).Timer2->isActive());
+    QVERIFY(!ui(form).Timer3->isActive());
     if (armed)
         QCOMPARE(written, QStringLiteral("tavrix: %1 ended the session: the alarm set for 7:5 will not ring\n").arg(name));
     else
@@ -174,8 +174,8 @@ void SessionEndTest::sessionManagerEndsAtOnce()
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
     SessionEnd sessionEnd(form);
-    form->CBox_Save->setChecked(true);
-    form->Edit2_Long->setText(QStringLiteral("2"));
+    ui(form).CBox_Save->setChecked(true);
+    ui(form).Edit2_Long->setText(QStringLiteral("2"));
     arm(form, QStringLiteral("19"), QStringLiteral("09"));
 
     StderrCapture errors;
@@ -198,7 +198,7 @@ void SessionEndTest::nothingSavedWhenNotAsked()
     WindowsFixture w;
     QVERIFY(w.show());
     SessionEnd sessionEnd(w.form1.get());
-    w.form1->Edit2_Long->setText(QStringLiteral("3"));
+    ui(w.form1).Edit2_Long->setText(QStringLiteral("3"));
 
     QCOMPARE(runEventLoop([] { ::raise(SIGTERM); }), 0);
     QVERIFY(!QFileInfo::exists(w.settingsPath()));
@@ -213,7 +213,7 @@ void SessionEndTest::failedSaveGoesToStandardError()
     QCOMPARE(::chmod(name.constData(), 0444), 0);
     QVERIFY(w.show());
     SessionEnd sessionEnd(w.form1.get());
-    w.form1->Edit2_Long->setText(QStringLiteral("5"));
+    ui(w.form1).Edit2_Long->setText(QStringLiteral("5"));
 
     StderrCapture errors;
     const int code = runEventLoop([] { ::raise(SIGHUP); });
@@ -255,7 +255,7 @@ void SessionEndTest::ownEndIsNoSessionEnd()
     StderrCapture errors;
     const int code = runEventLoop([&] {
         if (byFiring)
-            form->Timer3Timer();
+            ui(form).Timer3Timer();
         else
             form->close();
     });
@@ -271,8 +271,8 @@ void SessionEndTest::firingCutShortOpensNothing()
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
     SessionEnd sessionEnd(form);
-    form->Edit3_OpenFile->setText(makeFile(w));
-    form->CBox_OpenFile->setChecked(true);
+    ui(form).Edit3_OpenFile->setText(makeFile(w));
+    ui(form).CBox_OpenFile->setChecked(true);
     arm(form, QStringLiteral("7"), QStringLiteral("0"));
     // The session ends while the alarm's box is open: its nested loop handles the signal.
     w.fake.messages.whileOpen = [form](const FakeMessageBoxes::Shown &box) {

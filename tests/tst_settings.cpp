@@ -177,23 +177,23 @@ void SettingsTest::firstStartWithoutFile()
 {
     WindowsFixture w;
     QVERIFY(w.fake.messages.shown.isEmpty());
-    QCOMPARE(w.form1->Edit3_Message->text(), DefaultMessage);
+    QCOMPARE(ui(w.form1).Edit3_Message->text(), DefaultMessage);
     // The only visible change from the design: the file path's default.
-    QCOMPARE(w.form1->Edit3_OpenFile->text(), QStringLiteral("C:\\"));
-    QVERIFY(w.form1->CBox_Message->isChecked());
-    QVERIFY(!w.form1->CBox_OpenFile->isChecked());
-    QVERIFY(!w.form1->CBox_Save->isChecked());
-    QVERIFY(w.form1->CBox_Top->isChecked());
-    QCOMPARE(w.form1->Edit2_Long->text(), QStringLiteral("6"));
-    QCOMPARE(at(w.form1->Lab1_Time_Shade), QPoint(17, 17));
-    QCOMPARE(at(w.form1->Lab1_Date_Shade), QPoint(19, 113));
-    QCOMPARE(w.form1->Lab1_Time_Shade->font().colour, Colours::clGray);
-    QCOMPARE(w.form1->Lab1_TV2->font().colour, Colours::clMaroon);
+    QCOMPARE(ui(w.form1).Edit3_OpenFile->text(), QStringLiteral("C:\\"));
+    QVERIFY(ui(w.form1).CBox_Message->isChecked());
+    QVERIFY(!ui(w.form1).CBox_OpenFile->isChecked());
+    QVERIFY(!ui(w.form1).CBox_Save->isChecked());
+    QVERIFY(ui(w.form1).CBox_Top->isChecked());
+    QCOMPARE(ui(w.form1).Edit2_Long->text(), QStringLiteral("6"));
+    QCOMPARE(at(ui(w.form1).Lab1_Time_Shade), QPoint(17, 17));
+    QCOMPARE(at(ui(w.form1).Lab1_Date_Shade), QPoint(19, 113));
+    QCOMPARE(ui(w.form1).Lab1_Time_Shade->font().colour, Colours::clGray);
+    QCOMPARE(ui(w.form1).Lab1_TV2->font().colour, Colours::clMaroon);
     QCOMPARE(w.form1->colour(), Colours::clBtnFace);
     QCOMPARE(w.form1->fontColour(), Colours::clNavy);
     // The time-mode command ran twice: time mode, and no mode item checked.
     QCOMPARE(w.form1->width(), 376);
-    QVERIFY(!w.form1->N1_Time->isChecked());
+    QVERIFY(!ui(w.form1).N1_Time->isChecked());
 
     QVERIFY(w.show());
     w.form1->close();
@@ -205,7 +205,7 @@ void SettingsTest::saveFromDefaultsWritesAllKeysInOrder()
 {
     WindowsFixture w;
     QVERIFY(w.show());
-    w.form1->CBox_Save->setChecked(true);
+    ui(w.form1).CBox_Save->setChecked(true);
     w.form1->close();
     QCOMPARE(w.programEnds, 1);
     QCOMPARE(readAll(w.settingsPath()), lines(DefaultLines));
@@ -216,10 +216,10 @@ void SettingsTest::uncheckedSaveLeavesFileAlone()
 {
     const QByteArray file = settingsFile({{"Long", "3"}, {"CBox_Save", "1"}});
     WindowsFixture w(QTime(14, 0), file);
-    QVERIFY(w.form1->CBox_Save->isChecked());
+    QVERIFY(ui(w.form1).CBox_Save->isChecked());
     QVERIFY(w.show());
-    w.form1->Edit2_Long->setText(QStringLiteral("5"));
-    w.form1->CBox_Save->setChecked(false);
+    ui(w.form1).Edit2_Long->setText(QStringLiteral("5"));
+    ui(w.form1).CBox_Save->setChecked(false);
     w.form1->close();
     QCOMPARE(w.programEnds, 1);
     QCOMPARE(readAll(w.settingsPath()), file);
@@ -230,54 +230,54 @@ void SettingsTest::ancestorFileLoadsAndSavesUnchanged()
     WindowsFixture w(QTime(14, 0), ancestorFile());
     TForm1 &f = *w.form1;
     QVERIFY(w.fake.messages.shown.isEmpty());
-    QCOMPARE(f.Edit3_Message->text(), QStringLiteral("Пора на обед"));
-    QCOMPARE(f.Edit3_OpenFile->text(), QStringLiteral("D:\\Музыка\\гимн.mp3"));
+    QCOMPARE(ui(f).Edit3_Message->text(), QStringLiteral("Пора на обед"));
+    QCOMPARE(ui(f).Edit3_OpenFile->text(), QStringLiteral("D:\\Музыка\\гимн.mp3"));
 
     // The panel holds name, colour and style at 8 points and shows the name.
-    FontSpec time = panelFont(f.Pan2_FT);
-    QCOMPARE(f.Pan2_FT->caption(), QStringLiteral("Arial"));
+    FontSpec time = panelFont(ui(f).Pan2_FT);
+    QCOMPARE(ui(f).Pan2_FT->caption(), QStringLiteral("Arial"));
     QCOMPARE(time.name, QStringLiteral("Arial"));
     QCOMPARE(time.size, 8);
     QCOMPARE(time.colour, Colours::clBlue);
     QVERIFY(!time.bold && time.italic && time.underline && time.strikeOut);
     // The stack takes the panel's font at the stored size; each layer keeps its colour role.
     time.size = 40;
-    QCOMPARE(f.Lab1_Time_Number->font(), time);
-    for (PaintedLabel *layer : {f.Lab1_TV1, f.Lab1_TV2, f.Lab1_TV3}) {
+    QCOMPARE(ui(f).Lab1_Time_Number->font(), time);
+    for (PaintedLabel *layer : {ui(f).Lab1_TV1, ui(f).Lab1_TV2, ui(f).Lab1_TV3}) {
         FontSpec volume = time;
         volume.colour = Colours::clGreen;
         QCOMPARE(layer->font(), volume);
     }
     FontSpec shade = time;
     shade.colour = Colours::clTeal;
-    QCOMPARE(f.Lab1_Time_Shade->font(), shade);
-    QCOMPARE(f.Pan2_col_VT->colour(), std::optional(Colours::clGreen));
+    QCOMPARE(ui(f).Lab1_Time_Shade->font(), shade);
+    QCOMPARE(ui(f).Pan2_col_VT->colour(), std::optional(Colours::clGreen));
 
     // The date link stays on without a change, so the date keeps its own stored look.
-    FontSpec date = panelFont(f.Pan2_FD);
-    QCOMPARE(f.Pan2_FD->caption(), QStringLiteral("Courier New"));
+    FontSpec date = panelFont(ui(f).Pan2_FD);
+    QCOMPARE(ui(f).Pan2_FD->caption(), QStringLiteral("Courier New"));
     QCOMPARE(date.name, QStringLiteral("Courier New"));
     QCOMPARE(date.colour, Colours::clYellow);
     QVERIFY(date.bold && !date.italic && !date.underline && date.strikeOut);
-    QCOMPARE(f.Lab1_Date_Number->font().size, 30);
-    QCOMPARE(f.Lab1_Date_Number->font().colour, Colours::clYellow);
-    QCOMPARE(f.Lab1_DV3->font().colour, Colours::clPurple);
-    QCOMPARE(f.Lab1_Date_Shade->font().colour, Colours::clTeal);
-    QCOMPARE(f.Lab1_Date_Shade->font().name, QStringLiteral("Courier New"));
+    QCOMPARE(ui(f).Lab1_Date_Number->font().size, 30);
+    QCOMPARE(ui(f).Lab1_Date_Number->font().colour, Colours::clYellow);
+    QCOMPARE(ui(f).Lab1_DV3->font().colour, Colours::clPurple);
+    QCOMPARE(ui(f).Lab1_Date_Shade->font().colour, Colours::clTeal);
+    QCOMPARE(ui(f).Lab1_Date_Shade->font().name, QStringLiteral("Courier New"));
 
     QCOMPARE(f.colour(), TColor(0x00C08040));
     QCOMPARE(f.fontColour(), Colours::clGreen);
-    QVERIFY(f.CBox_V->isChecked());
-    QVERIFY(!f.Lab1_TV1->isVisible());
+    QVERIFY(ui(f).CBox_V->isChecked());
+    QVERIFY(!ui(f).Lab1_TV1->isVisible());
     // Volume off: the shadows stand on the number labels.
-    QCOMPARE(at(f.Lab1_Time_Shade), QPoint(12, 12));
-    QCOMPARE(at(f.Lab1_Date_Shade), QPoint(14, 108));
-    QVERIFY(f.CBox_Save->isChecked());
-    QVERIFY(f.CBox_Top->isChecked());
+    QCOMPARE(at(ui(f).Lab1_Time_Shade), QPoint(12, 12));
+    QCOMPARE(at(ui(f).Lab1_Date_Shade), QPoint(14, 108));
+    QVERIFY(ui(f).CBox_Save->isChecked());
+    QVERIFY(ui(f).CBox_Top->isChecked());
 
     // The show-time read takes the stored "stay on top" off, and the save writes it back.
     QVERIFY(w.show());
-    QVERIFY(!f.CBox_Top->isChecked());
+    QVERIFY(!ui(f).CBox_Top->isChecked());
     f.close();
     QCOMPARE(w.programEnds, 1);
     QCOMPARE(readAll(w.settingsPath()), ancestorFile());
@@ -295,9 +295,9 @@ void SettingsTest::colourSpellings()
     QFETCH(QString, text);
     WindowsFixture w(QTime(14, 0), settingsFile({{"col_Shade", text}, {"CBox_Save", "1"}}));
     QVERIFY(w.fake.messages.shown.isEmpty());
-    QCOMPARE(w.form1->Pan2_col_Shade->colour(), std::optional(Colours::clRed));
-    QCOMPARE(w.form1->Lab1_Time_Shade->font().colour, Colours::clRed);
-    QCOMPARE(w.form1->Lab1_Date_Shade->font().colour, Colours::clRed);
+    QCOMPARE(ui(w.form1).Pan2_col_Shade->colour(), std::optional(Colours::clRed));
+    QCOMPARE(ui(w.form1).Lab1_Time_Shade->font().colour, Colours::clRed);
+    QCOMPARE(ui(w.form1).Lab1_Date_Shade->font().colour, Colours::clRed);
     w.form1->saveSettings();
     QCOMPARE(fileValue(w, QStringLiteral("col_Shade")), QStringLiteral("clRed"));
 }
@@ -306,7 +306,7 @@ void SettingsTest::unnamedColour()
 {
     WindowsFixture w(QTime(14, 0), settingsFile({{"col_Fon", "$00c08040"}, {"col_Label", "12648576"}}));
     // "Windows" stays checked, yet the window takes the stored background.
-    QVERIFY(w.form1->CBox_Fon->isChecked());
+    QVERIFY(ui(w.form1).CBox_Fon->isChecked());
     QCOMPARE(w.form1->colour(), TColor(0x00C08040));
     QCOMPARE(w.form1->fontColour(), TColor(0x00C10080));
     w.form1->saveSettings();
@@ -337,19 +337,19 @@ void SettingsTest::badColourKeepsItsDefault()
     TForm1 &f = *w.form1;
     QCOMPARE(w.fake.messages.texts(QStringLiteral("error")), QStringList{error});
     QCOMPARE(w.fake.messages.shown.first().owner, w.form1.get());
-    QCOMPARE(f.Edit3_Message->text(), QStringLiteral("Early"));
-    QCOMPARE(f.Pan2_FT->caption(), QStringLiteral("Arial"));
+    QCOMPARE(ui(f).Edit3_Message->text(), QStringLiteral("Early"));
+    QCOMPARE(ui(f).Pan2_FT->caption(), QStringLiteral("Arial"));
     // The bad key has its default; every later key is read.
-    QCOMPARE(panelFont(f.Pan2_FT).colour, Colours::clRed);
-    QCOMPARE(f.Lab1_Time_Number->font().colour, Colours::clRed);
-    QCOMPARE(f.Lab1_Time_Number->font().name, QStringLiteral("Arial"));
-    QCOMPARE(f.Lab1_Time_Number->font().size, 30);
-    QCOMPARE(f.Pan2_col_Shade->colour(), std::optional(Colours::clBlue));
-    QCOMPARE(f.Edit2_Long->text(), QStringLiteral("3"));
-    QVERIFY(f.CBox_V->isChecked());
-    QVERIFY(f.CBox_Save->isChecked());
+    QCOMPARE(panelFont(ui(f).Pan2_FT).colour, Colours::clRed);
+    QCOMPARE(ui(f).Lab1_Time_Number->font().colour, Colours::clRed);
+    QCOMPARE(ui(f).Lab1_Time_Number->font().name, QStringLiteral("Arial"));
+    QCOMPARE(ui(f).Lab1_Time_Number->font().size, 30);
+    QCOMPARE(ui(f).Pan2_col_Shade->colour(), std::optional(Colours::clBlue));
+    QCOMPARE(ui(f).Edit2_Long->text(), QStringLiteral("3"));
+    QVERIFY(ui(f).CBox_V->isChecked());
+    QVERIFY(ui(f).CBox_Save->isChecked());
     // The load ran to its end, the closing time-mode command included.
-    QVERIFY(!f.N1_Time->isChecked());
+    QVERIFY(!ui(f).N1_Time->isChecked());
     QVERIFY(w.show());
     QVERIFY(f.isVisible());
 
@@ -370,9 +370,9 @@ void SettingsTest::everyBadColourNamedInOneBox()
     QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
              QStringList{QStringLiteral("col_VT: 'nope' is not a valid integer value.\n"
                                         "col_Fon: 'zz' is not a valid integer value.")});
-    QCOMPARE(f.Pan2_col_VT->colour(), std::optional(Colours::clMaroon));
-    QCOMPARE(f.Pan2_col_Fon->colour(), std::optional(Colours::clBtnFace));
-    QCOMPARE(f.Pan2_col_Label->colour(), std::optional(Colours::clLime));
+    QCOMPARE(ui(f).Pan2_col_VT->colour(), std::optional(Colours::clMaroon));
+    QCOMPARE(ui(f).Pan2_col_Fon->colour(), std::optional(Colours::clBtnFace));
+    QCOMPARE(ui(f).Pan2_col_Label->colour(), std::optional(Colours::clLime));
 }
 
 void SettingsTest::shadowDistance_data()
@@ -398,9 +398,9 @@ void SettingsTest::shadowDistance()
     QFETCH(QPoint, timeShade);
     QFETCH(QPoint, dateShade);
     WindowsFixture w(QTime(14, 0), settingsFile({{"Long", stored}}));
-    QCOMPARE(w.form1->Edit2_Long->text(), shown);
-    QCOMPARE(at(w.form1->Lab1_Time_Shade), timeShade);
-    QCOMPARE(at(w.form1->Lab1_Date_Shade), dateShade);
+    QCOMPARE(ui(w.form1).Edit2_Long->text(), shown);
+    QCOMPARE(at(ui(w.form1).Lab1_Time_Shade), timeShade);
+    QCOMPARE(at(ui(w.form1).Lab1_Date_Shade), dateShade);
     w.form1->saveSettings();
     QCOMPARE(fileValue(w, QStringLiteral("Long")), shown);
 }
@@ -421,11 +421,11 @@ void SettingsTest::volumeSwitch()
     QFETCH(bool, volumeOff);
     WindowsFixture w(QTime(14, 0), settingsFile({{"CBox_V", stored}}));
     TForm1 &f = *w.form1;
-    QCOMPARE(f.CBox_V->isChecked(), volumeOff);
-    for (PaintedLabel *layer : {f.Lab1_TV1, f.Lab1_TV2, f.Lab1_TV3, f.Lab1_DV1, f.Lab1_DV2, f.Lab1_DV3})
+    QCOMPARE(ui(f).CBox_V->isChecked(), volumeOff);
+    for (PaintedLabel *layer : {ui(f).Lab1_TV1, ui(f).Lab1_TV2, ui(f).Lab1_TV3, ui(f).Lab1_DV1, ui(f).Lab1_DV2, ui(f).Lab1_DV3})
         QCOMPARE(layer->isVisible(), !volumeOff);
-    QCOMPARE(at(f.Lab1_Time_Shade), volumeOff ? QPoint(14, 14) : QPoint(17, 17));
-    QCOMPARE(at(f.Lab1_Date_Shade), volumeOff ? QPoint(16, 110) : QPoint(19, 113));
+    QCOMPARE(at(ui(f).Lab1_Time_Shade), volumeOff ? QPoint(14, 14) : QPoint(17, 17));
+    QCOMPARE(at(ui(f).Lab1_Date_Shade), volumeOff ? QPoint(16, 110) : QPoint(19, 113));
     f.saveSettings();
     QCOMPARE(fileValue(w, QStringLiteral("CBox_V")), volumeOff ? QStringLiteral("1") : QStringLiteral("0"));
 }
@@ -440,16 +440,16 @@ void SettingsTest::fontLimits()
                                                  {"FontDate_size", "-5"}}));
     TForm1 &f = *w.form1;
     const QString cut = longName.left(31);
-    QCOMPARE(f.Pan2_FT->caption(), cut);
-    QCOMPARE(panelFont(f.Pan2_FT).name, cut);
-    QCOMPARE(panelFont(f.Pan2_FT).size, 8);
-    for (PaintedLabel *label : {f.Lab1_Time_Number, f.Lab1_TV1, f.Lab1_TV2, f.Lab1_TV3, f.Lab1_Time_Shade}) {
+    QCOMPARE(ui(f).Pan2_FT->caption(), cut);
+    QCOMPARE(panelFont(ui(f).Pan2_FT).name, cut);
+    QCOMPARE(panelFont(ui(f).Pan2_FT).size, 8);
+    for (PaintedLabel *label : {ui(f).Lab1_Time_Number, ui(f).Lab1_TV1, ui(f).Lab1_TV2, ui(f).Lab1_TV3, ui(f).Lab1_Time_Shade}) {
         QCOMPARE(label->font().name, cut);
         QCOMPARE(label->font().size, 200);
     }
     // An empty name keeps the name the font had.
-    QCOMPARE(f.Pan2_FD->caption(), QStringLiteral("Times New Roman"));
-    QCOMPARE(f.Lab1_Date_Number->font().size, -5);
+    QCOMPARE(ui(f).Pan2_FD->caption(), QStringLiteral("Times New Roman"));
+    QCOMPARE(ui(f).Lab1_Date_Number->font().size, -5);
 
     f.saveSettings();
     QCOMPARE(fileValue(w, QStringLiteral("FontTime_name")), cut);
@@ -473,14 +473,14 @@ void SettingsTest::systemBackground()
     WindowsFixture w(QTime(14, 0), settingsFile({{"col_Fon", "clYellow"}, {"CBox_Fon", stored}}));
     TForm1 &f = *w.form1;
     QVERIFY(w.fake.messages.shown.isEmpty());
-    QCOMPARE(f.CBox_Fon->isChecked(), systemBackground);
+    QCOMPARE(ui(f).CBox_Fon->isChecked(), systemBackground);
     // Either way the window shows the stored colour.
     QCOMPARE(f.colour(), Colours::clYellow);
-    QCOMPARE(f.Pan2_col_Fon->colour(), std::optional(Colours::clYellow));
-    QCOMPARE(f.Pan2_col_Fon->isEnabled(), !systemBackground);
-    QCOMPARE(f.Pan2_col_Fon->caption(), systemBackground ? QStringLiteral("X") : QString());
+    QCOMPARE(ui(f).Pan2_col_Fon->colour(), std::optional(Colours::clYellow));
+    QCOMPARE(ui(f).Pan2_col_Fon->isEnabled(), !systemBackground);
+    QCOMPARE(ui(f).Pan2_col_Fon->caption(), systemBackground ? QStringLiteral("X") : QString());
     // Turning "Windows" off brings the page "Другие" to the front during the load.
-    QCOMPARE(f.PageControl1->currentWidget(), systemBackground ? f.TSheet_Alarm : f.TSheet_Other);
+    QCOMPARE(ui(f).PageControl1->currentWidget(), systemBackground ? ui(f).TSheet_Alarm : ui(f).TSheet_Other);
     QCOMPARE(f.width(), 376);
     f.saveSettings();
     QCOMPARE(fileValue(w, QStringLiteral("col_Fon")), QStringLiteral("clYellow"));
@@ -495,16 +495,16 @@ void SettingsTest::dateLinkOff()
                                                  {"col_VD", "clPurple"},
                                                  {"CBox_Font", "0"}}));
     TForm1 &f = *w.form1;
-    QVERIFY(!f.CBox_Font->isChecked());
+    QVERIFY(!ui(f).CBox_Font->isChecked());
     // The date's controls become usable, and the date keeps its own stored look.
-    QVERIFY(f.Pan2_FD->isEnabled());
-    QVERIFY(f.Pan2_col_VD->isEnabled());
-    QCOMPARE(f.Pan2_col_VD->caption(), QString());
-    QCOMPARE(f.Pan2_FD->caption(), QStringLiteral("Courier New"));
-    QCOMPARE(f.Lab1_Date_Number->font().name, QStringLiteral("Courier New"));
-    QCOMPARE(f.Lab1_Date_Number->font().size, 30);
-    QCOMPARE(f.Lab1_DV1->font().colour, Colours::clPurple);
-    QCOMPARE(f.Lab1_Time_Number->font().name, QStringLiteral("Arial"));
+    QVERIFY(ui(f).Pan2_FD->isEnabled());
+    QVERIFY(ui(f).Pan2_col_VD->isEnabled());
+    QCOMPARE(ui(f).Pan2_col_VD->caption(), QString());
+    QCOMPARE(ui(f).Pan2_FD->caption(), QStringLiteral("Courier New"));
+    QCOMPARE(ui(f).Lab1_Date_Number->font().name, QStringLiteral("Courier New"));
+    QCOMPARE(ui(f).Lab1_Date_Number->font().size, 30);
+    QCOMPARE(ui(f).Lab1_DV1->font().colour, Colours::clPurple);
+    QCOMPARE(ui(f).Lab1_Time_Number->font().name, QStringLiteral("Arial"));
     f.saveSettings();
     QCOMPARE(fileValue(w, QStringLiteral("CBox_Font")), QStringLiteral("0"));
     QCOMPARE(fileValue(w, QStringLiteral("FontDate_name")), QStringLiteral("Courier New"));
@@ -515,9 +515,9 @@ void SettingsTest::otherLetterCase()
     const QByteArray file = lines({QStringLiteral("[OPTION]"), QStringLiteral("long=3"),
                                    QStringLiteral("MESSAGE=  Подъём  "), QStringLiteral("cbox_save=1")});
     WindowsFixture w(QTime(14, 0), file);
-    QCOMPARE(w.form1->Edit2_Long->text(), QStringLiteral("3"));
-    QCOMPARE(w.form1->Edit3_Message->text(), QStringLiteral("Подъём"));
-    QVERIFY(w.form1->CBox_Save->isChecked());
+    QCOMPARE(ui(w.form1).Edit2_Long->text(), QStringLiteral("3"));
+    QCOMPARE(ui(w.form1).Edit3_Message->text(), QStringLiteral("Подъём"));
+    QVERIFY(ui(w.form1).CBox_Save->isChecked());
 
     w.form1->saveSettings();
     const QStringList saved = fileLines(w);
@@ -533,7 +533,7 @@ void SettingsTest::longMessageIsCut()
 {
     const QString message = QString(3000, QChar(u'ж'));
     WindowsFixture w(QTime(14, 0), settingsFile({{"Message", message}}));
-    QCOMPARE(w.form1->Edit3_Message->text(), message.left(2047));
+    QCOMPARE(ui(w.form1).Edit3_Message->text(), message.left(2047));
 }
 
 void SettingsTest::showTimeRead_data()
@@ -552,18 +552,18 @@ void SettingsTest::showTimeRead()
     QFETCH(bool, onTop);
     WindowsFixture w(QTime(14, 0), settingsFile(stored.isNull() ? Keys{} : Keys{{"CBox_Top", stored}}));
     // The load leaves the box alone; the showing reads it.
-    QVERIFY(w.form1->CBox_Top->isChecked());
+    QVERIFY(ui(w.form1).CBox_Top->isChecked());
     QVERIFY(w.show());
-    QCOMPARE(w.form1->CBox_Top->isChecked(), onTop);
+    QCOMPARE(ui(w.form1).CBox_Top->isChecked(), onTop);
     QCOMPARE(WindowOrder::isTopMost(w.form1.get()), onTop);
 }
 
 void SettingsTest::showTimeReadNeverChecks()
 {
     WindowsFixture w(QTime(14, 0), settingsFile({{"CBox_Top", "1"}}));
-    w.form1->CBox_Top->setChecked(false);
+    ui(w.form1).CBox_Top->setChecked(false);
     QVERIFY(w.show());
-    QVERIFY(!w.form1->CBox_Top->isChecked());
+    QVERIFY(!ui(w.form1).CBox_Top->isChecked());
 }
 
 void SettingsTest::reset()
@@ -578,45 +578,45 @@ void SettingsTest::reset()
                                                  {"CBox_Save", "1"}}));
     TForm1 &f = *w.form1;
     QVERIFY(w.show());
-    QVERIFY(!f.CBox_Top->isChecked());
-    f.CBox_OpenFile->setChecked(true);
-    f.CBox_Message->setChecked(false);
+    QVERIFY(!ui(f).CBox_Top->isChecked());
+    ui(f).CBox_OpenFile->setChecked(true);
+    ui(f).CBox_Message->setChecked(false);
     // An armed alarm, as the alarm page leaves it.
-    f.Pan3_Alarm->setCaption(QStringLiteral("Отключить"));
-    f.Timer2->start();
-    f.Timer3->start();
+    ui(f).Pan3_Alarm->setCaption(QStringLiteral("Отключить"));
+    ui(f).Timer2->start();
+    ui(f).Timer3->start();
 
-    f.Pan1_OptionClick();
-    f.PageControl1->setCurrentWidget(f.TSheet_Other);
+    ui(f).Pan1_OptionClick();
+    ui(f).PageControl1->setCurrentWidget(ui(f).TSheet_Other);
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QTest::mouseClick(f.Pan2_Reset, Qt::LeftButton);
+    QTest::mouseClick(ui(f).Pan2_Reset, Qt::LeftButton);
 
     QVERIFY(w.fake.messages.shown.isEmpty());
     QVERIFY(!QFileInfo::exists(w.settingsPath()));
-    QCOMPARE(f.Edit3_Message->text(), DefaultMessage);
-    QCOMPARE(f.Edit3_OpenFile->text(), QStringLiteral("C:\\"));
-    QVERIFY(f.CBox_Message->isChecked());
-    QVERIFY(!f.CBox_OpenFile->isChecked());
-    QCOMPARE(f.Pan2_col_Shade->colour(), std::optional(Colours::clGray));
-    QCOMPARE(f.Lab1_Time_Shade->font().colour, Colours::clGray);
+    QCOMPARE(ui(f).Edit3_Message->text(), DefaultMessage);
+    QCOMPARE(ui(f).Edit3_OpenFile->text(), QStringLiteral("C:\\"));
+    QVERIFY(ui(f).CBox_Message->isChecked());
+    QVERIFY(!ui(f).CBox_OpenFile->isChecked());
+    QCOMPARE(ui(f).Pan2_col_Shade->colour(), std::optional(Colours::clGray));
+    QCOMPARE(ui(f).Lab1_Time_Shade->font().colour, Colours::clGray);
     QCOMPARE(f.fontColour(), Colours::clNavy);
-    QCOMPARE(f.Edit2_Long->text(), QStringLiteral("6"));
-    QVERIFY(!f.CBox_V->isChecked());
-    QVERIFY(f.Lab1_TV1->isVisible());
-    QCOMPARE(at(f.Lab1_Time_Shade), QPoint(17, 17));
-    QVERIFY(!f.CBox_Save->isChecked());
+    QCOMPARE(ui(f).Edit2_Long->text(), QStringLiteral("6"));
+    QVERIFY(!ui(f).CBox_V->isChecked());
+    QVERIFY(ui(f).Lab1_TV1->isVisible());
+    QCOMPARE(at(ui(f).Lab1_Time_Shade), QPoint(17, 17));
+    QVERIFY(!ui(f).CBox_Save->isChecked());
     // Stay on top and the alarm are not the reset's.
-    QVERIFY(!f.CBox_Top->isChecked());
-    QCOMPARE(f.Pan3_Alarm->caption(), QStringLiteral("Отключить"));
-    QVERIFY(f.Timer2->isActive());
-    QVERIFY(f.Timer3->isActive());
+    QVERIFY(!ui(f).CBox_Top->isChecked());
+    QCOMPARE(ui(f).Pan3_Alarm->caption(), QStringLiteral("Отключить"));
+    QVERIFY(ui(f).Timer2->isActive());
+    QVERIFY(ui(f).Timer3->isActive());
     // Options mode, with the page "Другие" in front.
     QCOMPARE(f.width(), 580);
     QCOMPARE(f.height(), 193);
-    QCOMPARE(f.PageControl1->currentWidget(), f.TSheet_Other);
-    f.Timer2->stop();
-    f.Timer3->stop();
-    f.Pan3_Alarm->setCaption(QStringLiteral("Запуск"));
+    QCOMPARE(ui(f).PageControl1->currentWidget(), ui(f).TSheet_Other);
+    ui(f).Timer2->stop();
+    ui(f).Timer3->stop();
+    ui(f).Pan3_Alarm->setCaption(QStringLiteral("Запуск"));
 
     // The reset writes nothing; closing with the box unchecked leaves no file.
     f.close();
@@ -630,7 +630,7 @@ void SettingsTest::readOnlyFileKeepsWindowOpen()
     const QByteArray name = QFile::encodeName(w.settingsPath());
     QCOMPARE(::chmod(name.constData(), 0444), 0);
     QVERIFY(w.show());
-    w.form1->Edit2_Long->setText(QStringLiteral("5"));
+    ui(w.form1).Edit2_Long->setText(QStringLiteral("5"));
 
     w.form1->close();
     QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
@@ -642,7 +642,7 @@ void SettingsTest::readOnlyFileKeepsWindowOpen()
     // Every close fails alike until the box is unchecked.
     w.form1->close();
     QCOMPARE(w.fake.messages.texts(QStringLiteral("error")).size(), 2);
-    w.form1->CBox_Save->setChecked(false);
+    ui(w.form1).CBox_Save->setChecked(false);
     w.form1->close();
     QCOMPARE(w.programEnds, 1);
     QCOMPARE(readAll(w.settingsPath()), file);
@@ -664,17 +664,17 @@ void SettingsTest::resetThroughLinkKeepsLink()
     }
     QCOMPARE(::symlink("dotfiles/Tavrix2_0.ini", QFile::encodeName(w.settingsPath()).constData()), 0);
     QVERIFY(w.show());
-    f.FormActivate();
-    QCOMPARE(f.Edit2_Long->text(), QStringLiteral("3"));
+    ui(f).FormActivate();
+    QCOMPARE(ui(f).Edit2_Long->text(), QStringLiteral("3"));
 
-    f.Pan2_ResetClick();
+    ui(f).Pan2_ResetClick();
     QVERIFY(QFileInfo(w.settingsPath()).isSymLink());
     QVERIFY(!QFileInfo::exists(target));
-    QCOMPARE(f.Edit2_Long->text(), QStringLiteral("6"));
-    QVERIFY(!f.CBox_Save->isChecked());
+    QCOMPARE(ui(f).Edit2_Long->text(), QStringLiteral("6"));
+    QVERIFY(!ui(f).CBox_Save->isChecked());
 
-    f.CBox_Save->setChecked(true);
-    f.Edit2_Long->setText(QStringLiteral("4"));
+    ui(f).CBox_Save->setChecked(true);
+    ui(f).Edit2_Long->setText(QStringLiteral("4"));
     f.close();
     QCOMPARE(w.programEnds, 1);
     QVERIFY(QFileInfo(w.settingsPath()).isSymLink());
@@ -713,11 +713,11 @@ void SettingsTest::fifoAtPathNeverWaits()
     });
 
     QVERIFY(w.show());
-    f.Edit2_Long->setText(QStringLiteral("4"));
-    f.Pan2_ResetClick();
-    QCOMPARE(f.Edit2_Long->text(), QStringLiteral("6"));
+    ui(f).Edit2_Long->setText(QStringLiteral("4"));
+    ui(f).Pan2_ResetClick();
+    QCOMPARE(ui(f).Edit2_Long->text(), QStringLiteral("6"));
     QVERIFY(w.fake.messages.texts(QStringLiteral("error")).isEmpty());
-    f.CBox_Save->setChecked(true);
+    ui(f).CBox_Save->setChecked(true);
     f.close();
     QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
              QStringList{QStringLiteral("Unable to write to .\\Tavrix2_0.ini.")});
@@ -727,7 +727,7 @@ void SettingsTest::fifoAtPathNeverWaits()
     struct stat info {};
     QCOMPARE(::lstat(fifo.constData(), &info), 0);
     QVERIFY(S_ISFIFO(info.st_mode));
-    f.CBox_Save->setChecked(false);
+    ui(f).CBox_Save->setChecked(false);
     f.close();
     QCOMPARE(w.programEnds, 1);
 }

@@ -71,13 +71,13 @@ void SimulatedDayTest::oneDay()
         int armedToday = 0, resetsToday = 0;
         for (int second = 1; second <= SecondsPerDay; ++second) {
             clock.advance(1000);
-            form.Timer1Timer();
+            ui(form).Timer1Timer();
             ++refreshes;
             // The alarm's two timers tick while they run, in the order the event loop gives them.
-            if (form.Timer2->isActive())
-                form.Timer2Timer();
-            if (form.Timer3->isActive())
-                form.Timer3Timer();
+            if (ui(form).Timer2->isActive())
+                ui(form).Timer2Timer();
+            if (ui(form).Timer3->isActive())
+                ui(form).Timer3Timer();
             if (!form.alarmArmed() && armed > fired) {
                 // The alarm that was armed has gone off exactly once and disarmed itself.
                 QCOMPARE(alarmsShown(), armed);
@@ -88,29 +88,29 @@ void SimulatedDayTest::oneDay()
             if (inSlot == 60 && armedToday < AlarmCycles && !form.alarmArmed()) {
                 // Two minutes ahead, written into the boxes as the user would type them.
                 const QTime at = clock.now().time().addSecs(120);
-                form.Edit3_Hour->setText(QString::number(at.hour()));
-                form.Edit3_Minut->setText(QString::number(at.minute()));
-                form.CBox_Message->setChecked(true);
-                form.Edit3_Message->setText(QStringLiteral("Будильник %1").arg(armed + 1));
-                form.Pan3_AlarmClick();
+                ui(form).Edit3_Hour->setText(QString::number(at.hour()));
+                ui(form).Edit3_Minut->setText(QString::number(at.minute()));
+                ui(form).CBox_Message->setChecked(true);
+                ui(form).Edit3_Message->setText(QStringLiteral("Будильник %1").arg(armed + 1));
+                ui(form).Pan3_AlarmClick();
                 QVERIFY(form.alarmArmed());
                 ++armed, ++armedToday;
             }
             if (inSlot == AlarmEvery / 2 && resetsToday < Resets) {
                 // A save first, so that each reset has a file to take away.
-                form.CBox_Save->setChecked(true);
+                ui(form).CBox_Save->setChecked(true);
                 form.saveSettings();
                 QVERIFY(QFile::exists(w.settingsPath()));
-                form.Pan2_ResetClick();
+                ui(form).Pan2_ResetClick();
                 QVERIFY(!QFile::exists(w.settingsPath()));
-                QVERIFY(!form.CBox_Save->isChecked());
-                QCOMPARE(form.PageControl1->currentWidget(), form.TSheet_Other);
+                QVERIFY(!ui(form).CBox_Save->isChecked());
+                QCOMPARE(ui(form).PageControl1->currentWidget(), ui(form).TSheet_Other);
                 ++resets, ++resetsToday;
             }
             if (second % 3600 == 1800) {
-                form.Pan1_DateClick();
-                form.Pan1_OptionClick();
-                form.Pan1_TimeClick();
+                ui(form).Pan1_DateClick();
+                ui(form).Pan1_OptionClick();
+                ui(form).Pan1_TimeClick();
                 modeCommands += 3;
             }
             // Paint now and then, as the event loop would between ticks.
@@ -124,7 +124,7 @@ void SimulatedDayTest::oneDay()
 
     QCOMPARE(clock.now().date(), firstDay.addDays(Days));
     QCOMPARE(clock.now().time(), QTime(0, 0, 0));
-    QCOMPARE(form.Lab1_Time_Number->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(ui(form).Lab1_Time_Number->text(), QStringLiteral("00:00:00"));
     QCOMPARE(refreshes, Days * SecondsPerDay);
     QCOMPARE(modeCommands, Days * 3 * 24);
     QVERIFY(!form.alarmArmed());

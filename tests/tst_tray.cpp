@@ -15,16 +15,16 @@ const QString Question = QStringLiteral("Отключить Звонок?");
 
 void arm(TForm1 *form, const QString &hour, const QString &minute)
 {
-    form->Edit3_Hour->setText(hour);
-    form->Edit3_Minut->setText(minute);
-    form->Pan3_AlarmClick();
+    ui(form).Edit3_Hour->setText(hour);
+    ui(form).Edit3_Minut->setText(minute);
+    ui(form).Pan3_AlarmClick();
 }
 
 // A click on the icon as the tray reports it, then the event loop's turn, in which the stop
 // question opens.
 void trayClick(TForm1 *form, QSystemTrayIcon::ActivationReason why)
 {
-    emit form->RxTray->activated(why);
+    emit ui(form).RxTray->activated(why);
     QCoreApplication::sendPostedEvents();
 }
 
@@ -55,7 +55,7 @@ private slots:
 void TrayTest::iconHasBothSizes()
 {
     WindowsFixture w;
-    const QIcon icon = w.form1->RxTray->icon();
+    const QIcon icon = ui(w.form1).RxTray->icon();
     QVERIFY(!icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
     QVERIFY(sizes.contains(QSize(16, 16)));
@@ -76,15 +76,15 @@ void TrayTest::shownExactlyWhileArmed()
     WindowsFixture w;
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    QVERIFY(!form->RxTray->isVisible());
-    form->CBox_Message->setChecked(false);
-    form->Pan3_AlarmClick(); // refused
-    QVERIFY(!form->RxTray->isVisible());
-    form->CBox_Message->setChecked(true);
-    form->Pan3_AlarmClick();
-    QVERIFY(form->RxTray->isVisible());
-    form->Pan3_AlarmClick();
-    QVERIFY(!form->RxTray->isVisible());
+    QVERIFY(!ui(form).RxTray->isVisible());
+    ui(form).CBox_Message->setChecked(false);
+    ui(form).Pan3_AlarmClick(); // refused
+    QVERIFY(!ui(form).RxTray->isVisible());
+    ui(form).CBox_Message->setChecked(true);
+    ui(form).Pan3_AlarmClick();
+    QVERIFY(ui(form).RxTray->isVisible());
+    ui(form).Pan3_AlarmClick();
+    QVERIFY(!ui(form).RxTray->isVisible());
 }
 
 void TrayTest::hint_data()
@@ -107,7 +107,7 @@ void TrayTest::hint()
     WindowsFixture w;
     QVERIFY(w.show());
     arm(w.form1.get(), hour, minute);
-    QCOMPARE(w.form1->RxTray->toolTip(), hint);
+    QCOMPARE(ui(w.form1).RxTray->toolTip(), hint);
 }
 
 void TrayTest::hintFollowsTheBoxesWhileArmed()
@@ -117,14 +117,14 @@ void TrayTest::hintFollowsTheBoxesWhileArmed()
     TForm1 *form = w.form1.get();
     arm(form, QStringLiteral("07"), QStringLiteral("30"));
 
-    form->Edit3_Minut->setFocus();
-    form->Edit3_Minut->selectAll();
-    QTest::keyClicks(form->Edit3_Minut, QStringLiteral("45"));
-    QCOMPARE(form->RxTray->toolTip(), QStringLiteral("Звонок в  07:45"));
-    QTest::keyClicks(form->Edit3_Minut, QStringLiteral("9")); // over the typing limit: no change
-    QCOMPARE(form->RxTray->toolTip(), QStringLiteral("Звонок в  07:45"));
-    form->Edit3_Hour->setText(QStringLiteral("99")); // reset by the field check
-    QCOMPARE(form->RxTray->toolTip(), QStringLiteral("Звонок в  12:45"));
+    ui(form).Edit3_Minut->setFocus();
+    ui(form).Edit3_Minut->selectAll();
+    QTest::keyClicks(ui(form).Edit3_Minut, QStringLiteral("45"));
+    QCOMPARE(ui(form).RxTray->toolTip(), QStringLiteral("Звонок в  07:45"));
+    QTest::keyClicks(ui(form).Edit3_Minut, QStringLiteral("9")); // over the typing limit: no change
+    QCOMPARE(ui(form).RxTray->toolTip(), QStringLiteral("Звонок в  07:45"));
+    ui(form).Edit3_Hour->setText(QStringLiteral("99")); // reset by the field check
+    QCOMPARE(ui(form).RxTray->toolTip(), QStringLiteral("Звонок в  12:45"));
     QVERIFY(form->alarmArmed());
 }
 
@@ -172,13 +172,13 @@ void TrayTest::clickAnsweredBeforeTheQuestion()
     w.fake.messages.answers = {true};
     // The tray's report (an X event, a method call on the session bus) returns with no
     // question asked ...
-    emit form->RxTray->activated(QSystemTrayIcon::Trigger);
+    emit ui(form).RxTray->activated(QSystemTrayIcon::Trigger);
     QVERIFY(w.fake.messages.shown.isEmpty());
     QVERIFY(form->alarmArmed());
     // ... and the question opens from the event loop.
     QTRY_COMPARE(w.fake.messages.texts(QStringLiteral("question")), QStringList{Question});
     QVERIFY(!form->alarmArmed());
-    QVERIFY(!form->RxTray->isVisible());
+    QVERIFY(!ui(form).RxTray->isVisible());
 }
 
 void TrayTest::answers_data()
@@ -205,8 +205,8 @@ void TrayTest::answers()
     WindowsFixture w(QTime(14, 0, 0));
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    form->CBox_OpenFile->setChecked(true);
-    form->Edit3_OpenFile->setText(makeFile(w));
+    ui(form).CBox_OpenFile->setChecked(true);
+    ui(form).Edit3_OpenFile->setText(makeFile(w));
     arm(form, QStringLiteral("18"), QStringLiteral("00"));
     if (hidden) {
         form->close();
@@ -220,9 +220,9 @@ void TrayTest::answers()
     QCOMPARE(w.fake.messages.shown.size(), boxesBefore + 1);
     QCOMPARE(w.fake.messages.shown.last().kind, QStringLiteral("question"));
     QCOMPARE(form->alarmArmed(), armedAfter);
-    QCOMPARE(form->Timer2->isActive(), armedAfter);
-    QCOMPARE(form->Timer3->isActive(), armedAfter);
-    QCOMPARE(form->RxTray->isVisible(), armedAfter);
+    QCOMPARE(ui(form).Timer2->isActive(), armedAfter);
+    QCOMPARE(ui(form).Timer3->isActive(), armedAfter);
+    QCOMPARE(ui(form).RxTray->isVisible(), armedAfter);
     QCOMPARE(w.programEnds, programEnds);
     QCOMPARE(form->isVisible(), !hidden);
     // No action of the alarm runs.
@@ -246,7 +246,7 @@ void TrayTest::noKeepsTheBellRinging()
 
     QCOMPARE(w.fake.messages.texts(QStringLiteral("question")).size(), 1);
     QCOMPARE(w.fake.beeper.beeps, 1);
-    QCOMPARE(form->Pan3_Alarm->caption(), Idle); // the firing went on to its end
+    QCOMPARE(ui(form).Pan3_Alarm->caption(), Idle); // the firing went on to its end
 }
 
 void TrayTest::closeWhileArmed()
@@ -254,16 +254,16 @@ void TrayTest::closeWhileArmed()
     WindowsFixture w(QTime(6, 0, 0));
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    form->Pan1_HelpClick();
+    ui(form).Pan1_HelpClick();
     QVERIFY(w.form2->isVisible());
     arm(form, QStringLiteral("7"), QStringLiteral("5"));
-    QVERIFY(form->Timer1->isActive());
+    QVERIFY(ui(form).Timer1->isActive());
 
     bool hiddenFirst = false;
     bool clockStopped = false;
     w.fake.messages.whileOpen = [&](const FakeMessageBoxes::Shown &) {
         hiddenFirst = !form->isVisible();
-        clockStopped = !form->Timer1->isActive();
+        clockStopped = !ui(form).Timer1->isActive();
     };
     QVERIFY(!form->close()); // the close is refused
 
@@ -276,12 +276,12 @@ void TrayTest::closeWhileArmed()
     QVERIFY(hiddenFirst);
     QVERIFY(clockStopped);
     QVERIFY(!form->isVisible());
-    QVERIFY(!form->Timer1->isActive());
+    QVERIFY(!ui(form).Timer1->isActive());
     QCOMPARE(w.programEnds, 0);
     QVERIFY(form->alarmArmed());
-    QVERIFY(form->Timer2->isActive());
-    QVERIFY(form->Timer3->isActive());
-    QVERIFY(form->RxTray->isVisible());
+    QVERIFY(ui(form).Timer2->isActive());
+    QVERIFY(ui(form).Timer3->isActive());
+    QVERIFY(ui(form).RxTray->isVisible());
     QVERIFY(w.form2->isVisible());
 }
 
@@ -300,8 +300,8 @@ void TrayTest::firingDuringHiddenRunningEndsTheProgram()
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
     const QString path = makeFile(w);
-    form->CBox_OpenFile->setChecked(true);
-    form->Edit3_OpenFile->setText(path);
+    ui(form).CBox_OpenFile->setChecked(true);
+    ui(form).Edit3_OpenFile->setText(path);
     arm(form, QStringLiteral("07"), QStringLiteral("00"));
     form->close();
     QCOMPARE(w.programEnds, 0);
@@ -319,8 +319,8 @@ void TrayTest::firingDuringHiddenRunningEndsTheProgram()
                                  QStringLiteral("open beeps=3 ends=0")}));
     QCOMPARE(w.fake.messages.shown.last().owner, form);
     QCOMPARE(w.programEnds, 1);
-    QCOMPARE(form->Pan3_Alarm->caption(), Idle);
-    QVERIFY(!form->RxTray->isVisible());
+    QCOMPARE(ui(form).Pan3_Alarm->caption(), Idle);
+    QVERIFY(!ui(form).RxTray->isVisible());
 }
 
 void TrayTest::yesOnAQuestionLeftOpenDoesNotArmAgain()
@@ -342,7 +342,7 @@ void TrayTest::yesOnAQuestionLeftOpenDoesNotArmAgain()
     QCOMPARE(w.fake.messages.texts(QStringLiteral("question")).size(), 2);
     QCOMPARE(w.fake.messages.shown.size(), 2);
     QCOMPARE(alarmNotIdle(form), QString());
-    QVERIFY(!form->RxTray->isVisible());
+    QVERIFY(!ui(form).RxTray->isVisible());
     QCOMPARE(w.programEnds, 0);
 }
 
@@ -362,7 +362,7 @@ void TrayTest::yesAfterTheFiringEndedDoesNotArmAgain()
 
     QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), 1);
     QCOMPARE(alarmNotIdle(form), QString());
-    QVERIFY(!form->RxTray->isVisible());
+    QVERIFY(!ui(form).RxTray->isVisible());
     // Nothing goes off a second time.
     w.fake.messages.whileOpen = nullptr;
     tick(w);

@@ -68,19 +68,19 @@ void TwelveHourLocaleTest::aWideTimeShowsWholeInItsBox()
     WindowsFixture windows(QTime(12, 21, 39), settings);
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    QCOMPARE(form.Lab1_Time_Number->text(), QStringLiteral("12:21:39 PM"));
-    QCOMPARE(form.Lab1_Time_Number->font().size, size);
+    QCOMPARE(ui(form).Lab1_Time_Number->text(), QStringLiteral("12:21:39 PM"));
+    QCOMPARE(ui(form).Lab1_Time_Number->font().size, size);
 
     // The whole stack at one smaller size, each label in its usual place.
-    const int drawn = form.Lab1_Time_Number->drawnSize();
+    const int drawn = ui(form).Lab1_Time_Number->drawnSize();
     QVERIFY2(drawn < 50, qPrintable(QString::number(drawn)));
-    const std::vector<PaintedLabel *> stack{form.Lab1_Time_Shade, form.Lab1_TV3, form.Lab1_TV2, form.Lab1_TV1,
-                                            form.Lab1_Time_Number};
+    const std::vector<PaintedLabel *> stack{ui(form).Lab1_Time_Shade, ui(form).Lab1_TV3, ui(form).Lab1_TV2, ui(form).Lab1_TV1,
+                                            ui(form).Lab1_Time_Number};
     for (PaintedLabel *label : stack)
         QCOMPARE(label->drawnSize(), drawn);
-    QCOMPARE(form.Lab1_Time_Number->geometry().topLeft(), QPoint(8, 8));
-    QCOMPARE(form.Lab1_TV3->geometry().topLeft(), QPoint(11, 11));
-    QCOMPARE(form.Lab1_Time_Shade->geometry().topLeft(), QPoint(17, 17));
+    QCOMPARE(ui(form).Lab1_Time_Number->geometry().topLeft(), QPoint(8, 8));
+    QCOMPARE(ui(form).Lab1_TV3->geometry().topLeft(), QPoint(11, 11));
+    QCOMPARE(ui(form).Lab1_Time_Shade->geometry().topLeft(), QPoint(17, 17));
 
     // Nothing is cut: the number's ink starts inside its box, the shadow's ends inside its own.
     const QRgb background = form.palette().window().color().rgb();
@@ -103,12 +103,12 @@ void TwelveHourLocaleTest::theWideDateStackFollowsItsFont()
     WindowsFixture windows(QTime(12, 21, 39), "[Option]\r\nCBox_Font=0\r\nFontDate_size=90\r\n");
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    form.Pan1_DateClick();
-    const std::vector<PaintedLabel *> stack{form.Lab1_Date_Shade, form.Lab1_DV3, form.Lab1_DV2, form.Lab1_DV1,
-                                            form.Lab1_Date_Number};
-    QCOMPARE(form.Lab1_Date_Number->font().size, 90);
-    const int drawn = form.Lab1_Date_Number->drawnSize();
-    QVERIFY2(drawn < 90, qPrintable(form.Lab1_Date_Number->text()));
+    ui(form).Pan1_DateClick();
+    const std::vector<PaintedLabel *> stack{ui(form).Lab1_Date_Shade, ui(form).Lab1_DV3, ui(form).Lab1_DV2, ui(form).Lab1_DV1,
+                                            ui(form).Lab1_Date_Number};
+    QCOMPARE(ui(form).Lab1_Date_Number->font().size, 90);
+    const int drawn = ui(form).Lab1_Date_Number->drawnSize();
+    QVERIFY2(drawn < 90, qPrintable(ui(form).Lab1_Date_Number->text()));
     for (PaintedLabel *label : stack)
         QCOMPARE(label->drawnSize(), drawn);
     const QRgb background = form.palette().window().color().rgb();

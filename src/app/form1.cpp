@@ -151,6 +151,7 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
     createOtherPage();
     createMenu();
     createTimers();
+    nameControls();
     connectReactions();
     describeControls();
     Edit3_Hour->setFocus();
@@ -383,6 +384,34 @@ void TForm1::createTimers()
     Timer3->setTimerType(Qt::PreciseTimer);
     RxTray = new QSystemTrayIcon(windowIcon(), this);
     scheduleTimeRefresh();
+}
+
+void TForm1::nameControls()
+{
+    const std::pair<QObject *, const char *> controls[] = {
+        {Pan1_Time, "Pan1_Time"}, {Pan1_Date, "Pan1_Date"}, {Pan1_Option, "Pan1_Option"},
+        {Pan1_Help, "Pan1_Help"}, {PageControl1, "PageControl1"}, {TSheet_Alarm, "TSheet_Alarm"},
+        {TSheet_Option, "TSheet_Option"}, {TSheet_Other, "TSheet_Other"},
+        {Edit3_Hour, "Edit3_Hour"}, {Edit3_Minut, "Edit3_Minut"}, {Edit3_Message, "Edit3_Message"},
+        {Edit3_OpenFile, "Edit3_OpenFile"}, {Lab3_Hour, "Lab3_Hour"}, {Lab3_Minut, "Lab3_Minut"},
+        {CBox_Message, "CBox_Message"}, {CBox_OpenFile, "CBox_OpenFile"},
+        {SBut_OpenFile, "SBut_OpenFile"}, {Pan3_Alarm, "Pan3_Alarm"},
+        {GBox_Time, "GBox_Time"}, {GBox_Date, "GBox_Date"}, {Label1, "Label1"}, {Label2, "Label2"},
+        {Lab2_col_VT, "Lab2_col_VT"}, {Lab2_col_VD, "Lab2_col_VD"}, {Pan2_FT, "Pan2_FT"},
+        {Pan2_FD, "Pan2_FD"}, {Pan2_col_VT, "Pan2_col_VT"}, {Pan2_col_VD, "Pan2_col_VD"},
+        {CBox_Font, "CBox_Font"},
+        {Lab2_col_Shade, "Lab2_col_Shade"}, {Lab2_col_Fon, "Lab2_col_Fon"},
+        {Lab2_col_Label, "Lab2_col_Label"}, {Lab2_Long, "Lab2_Long"},
+        {Pan2_col_Shade, "Pan2_col_Shade"}, {Pan2_col_Fon, "Pan2_col_Fon"},
+        {Pan2_col_Label, "Pan2_col_Label"}, {Pan2_Reset, "Pan2_Reset"}, {CBox_Fon, "CBox_Fon"},
+        {CBox_V, "CBox_V"}, {CBox_Top, "CBox_Top"}, {CBox_Save, "CBox_Save"},
+        {Edit2_Long, "Edit2_Long"},
+        {Timer1, "Timer1"}, {Timer2, "Timer2"}, {Timer3, "Timer3"}, {PopMenu, "PopMenu"},
+        {N1_Time, "N1_Time"}, {N2_Date, "N2_Date"}, {N3_Option, "N3_Option"}, {N4_Help, "N4_Help"},
+        {N5_Close, "N5_Close"}, {RxTray, "RxTray"},
+    };
+    for (const auto &[control, name] : controls)
+        control->setObjectName(QLatin1String(name));
 }
 
 void TForm1::connectReactions()

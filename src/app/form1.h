@@ -30,7 +30,9 @@ struct ClockSettings;
 // The main window: the clock face, the mode panels, and the options pages (alarm, time and
 // date looks, other options). The window is the frame around models and views that know
 // nothing of it: the clock face draws the digits, the alarm keeps the alarm time and its armed
-// state, the settings file reads and writes a settings value. The window's slices, all in app/:
+// state, the settings file reads and writes a settings value. The controls and the reactions
+// are the window's own: each control bears its member's name as its object name, each reaction
+// is a private slot. The window's slices, all in app/:
 //   form1.cpp                construction, layout, the start-up sequence and the wiring of
 //                            every signal
 //   form1_modes.cpp          modes, menu, shortcut keys, help, exit, close, stay on top
@@ -68,6 +70,48 @@ public:
     void attachHelpWindowMaker(std::function<TForm2 *()> make);
     const Desktop &desktop() const { return m_desktop; }
 
+    // The face the window shows, for whatever looks at the digits from outside.
+    const ClockFace &clockFace() const { return *m_face; }
+    // Asks the event loop to end; tests put their own handler here.
+    void setEndProgramHandler(std::function<void()> handler);
+
+    // ---- Look ----
+    TColor colour() const { return m_colour; }
+    void setColour(TColor colour);
+    TColor fontColour() const { return m_fontColour; }
+    void setFontColour(TColor colour);
+
+    // ---- Settings ----
+    // The texts of the stored values that could not be read; each kept its key's default.
+    QStringList loadSettings();
+    void saveSettings();
+
+    // ---- Alarm ----
+    bool alarmArmed() const;
+
+    // ---- Session end ----
+    // The desktop session ends (a signal, the session manager): the look is saved when asked
+    // for and the program ends at once. It is no close of the window: no note, no box; an
+    // armed alarm ends too, which is said on standard error with the cause.
+    void sessionEnd(const QString &cause);
+    // The session manager's request to save, which may be a mere checkpoint: saves when asked
+    // for, without ending. A failed save is reported on standard error, not in a box.
+    void sessionSave();
+    bool sessionEnded() const { return m_sessionEnded; }
+    // True once the program asked its own event loop to end.
+    bool programEnding() const { return m_programEnding; }
+    // Leaves the event loop without closing a window; tests put their own handler here.
+    void setEndSessionHandler(std::function<void()> handler);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
     // ---- Frame, modes and menu ----
     void FormActivate();
     void FormShow();
@@ -85,15 +129,9 @@ public:
     // back on top, so a window manager's own switch is undone.
     void helpWindowClosed();
     void helpWindowActivated();
-    // Puts the help window and then this window into the top-most order.
-    void putWindowsOnTop(bool topMost);
-    // Asks the event loop to end; tests put their own handler here.
-    void endProgram();
-    void setEndProgramHandler(std::function<void()> handler);
 
     // ---- Layered digits ----
     void Timer1Timer();
-    void refreshDate();
     void Edit2_LongChange();
     void CBox_VClick();
 
@@ -107,21 +145,8 @@ public:
     void Pan2_col_LabelClick();
     void CBox_FontClick();
     void CBox_FonClick();
-    void widthStep();
-    TColor colour() const { return m_colour; }
-    void setColour(TColor colour);
-    TColor fontColour() const { return m_fontColour; }
-    void setFontColour(TColor colour);
 
     // ---- Settings ----
-    // The texts of the stored values that could not be read; each kept its key's default.
-    QStringList loadSettings();
-    void saveSettings();
-    // The controls take the settings, with the reactions each change runs.
-    void applySettings(const ClockSettings &settings);
-    // The settings as the controls hold them now.
-    ClockSettings currentSettings() const;
-    void readStayOnTop();
     void Pan2_ResetClick();
 
     // ---- Alarm ----
@@ -136,28 +161,65 @@ public:
     bool Edit3_HourKeyPress(QChar key);
     void Timer2Timer();
     void Timer3Timer();
-    bool alarmArmed() const;
+    // The alarm page's toggle and the tray indicator show whether the alarm is armed.
+    void showAlarmState(bool armed);
 
     // ---- Tray ----
     void RxTrayMouseMove();
     void RxTrayClick();
+
+private:
+    void createClockArea();
+    void createFrame();
+    void createAlarmPage();
+    void createOptionPage();
+    void createOtherPage();
+    void createMenu();
+    void createTimers();
+    // Tests and automation tools find the controls by their own names.
+    void nameControls();
+    // What a screen reader reads of the controls that draw themselves.
+    void describeControls();
+    void connectReactions();
+    // A reaction run from an event: an error ends it and shows in the error box.
+    void react(const std::function<void()> &reaction);
+    template <typename... Args>
+    auto reaction(void (TForm1::*method)(Args...))
+    {
+        return [this, method](Args... args) { react([=, this] { (this->*method)(args...); }); };
+    }
+    bool handleShortcut(QKeyEvent *event);
+    void modeCommand(int clientWidth, int clientHeight, const std::function<void()> &steps,
+                     BevelPanel *panel, QAction *item);
+    void flipCheck(QAction *item);
+    // Puts the help window and then this window into the top-most order.
+    void putWindowsOnTop(bool topMost);
+    // Asks the event loop to end.
+    void endProgram();
+    bool FormClose();
+
+    void scheduleTimeRefresh();
+    void refreshDate();
+
+    void widthStep();
+    void applyPalette();
+    // The shadow-distance box shows its digit in the desktop's window-text colour.
+    void applyLongColour();
+
+    // The controls take the settings, with the reactions each change runs.
+    void applySettings(const ClockSettings &settings);
+    // The settings as the controls hold them now.
+    ClockSettings currentSettings() const;
+    void readStayOnTop();
+
+    // The alarm time formed from the hour and minute boxes has come. An unreadable one
+    // disarms the alarm and is reported once.
+    bool alarmTimeReached();
+    static QString alarmCaption(bool armed);
+
     void showTrayIndicator(bool shown);
     // The armed branch of the close: the window hides and the alarm goes on.
     void closeWhileArmed();
-
-    // ---- Session end ----
-    // The desktop session ends (a signal, the session manager): the look is saved when asked
-    // for and the program ends at once. It is no close of the window: no note, no box; an
-    // armed alarm ends too, which is said on standard error with the cause.
-    void sessionEnd(const QString &cause);
-    // The session manager's request to save, which may be a mere checkpoint: saves when asked
-    // for, without ending. A failed save is reported on standard error, not in a box.
-    void sessionSave();
-    bool sessionEnded() const { return m_sessionEnded; }
-    // True once the program asked its own event loop to end.
-    bool programEnding() const { return m_programEnding; }
-    // Leaves the event loop without closing a window; tests put their own handler here.
-    void setEndSessionHandler(std::function<void()> handler);
 
     // ---- Controls ----
     // The clock area: painted, not windows.
@@ -192,48 +254,6 @@ public:
     QMenu *PopMenu;
     QAction *N1_Time, *N2_Date, *N3_Option, *N4_Help, *N5_Close;
     QSystemTrayIcon *RxTray;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
-private:
-    void createClockArea();
-    void createFrame();
-    void createAlarmPage();
-    void createOptionPage();
-    void createOtherPage();
-    void createMenu();
-    void createTimers();
-    // What a screen reader reads of the controls that draw themselves.
-    void describeControls();
-    void connectReactions();
-    // A reaction run from an event: an error ends it and shows in the error box.
-    void react(const std::function<void()> &reaction);
-    template <typename... Args>
-    auto reaction(void (TForm1::*method)(Args...))
-    {
-        return [this, method](Args... args) { react([=, this] { (this->*method)(args...); }); };
-    }
-    bool handleShortcut(QKeyEvent *event);
-    void modeCommand(int clientWidth, int clientHeight, const std::function<void()> &steps,
-                     BevelPanel *panel, QAction *item);
-    void flipCheck(QAction *item);
-    void scheduleTimeRefresh();
-    void applyPalette();
-    // The shadow-distance box shows its digit in the desktop's window-text colour.
-    void applyLongColour();
-    bool FormClose();
-    // The alarm time formed from the hour and minute boxes has come. An unreadable one
-    // disarms the alarm and is reported once.
-    bool alarmTimeReached();
-    // The alarm page's toggle and the tray indicator show whether the alarm is armed.
-    void showAlarmState(bool armed);
-    static QString alarmCaption(bool armed);
 
     Desktop m_desktop;
     TForm2 *Form2 = nullptr;

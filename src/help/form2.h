@@ -11,7 +11,8 @@ class StaticText;
 
 // The help and credits window: created hidden, shown by the main window's help command and
 // only hidden by a close, so it keeps its text, scroll position and place. It tells of its
-// close and of its activation by signals; the main window answers them.
+// close and of its activation by signals; the main window answers them. Its controls bear
+// their members' names as object names; its reactions are private slots.
 class TForm2 : public QWidget {
     Q_OBJECT
 
@@ -21,19 +22,6 @@ public:
 
     // Makes the window visible and brings it to the front; centred the first time.
     void showHelp();
-
-    void FormCreate();
-    void WMActivate();
-    void Memo2Enter();
-    void SText_SiteClick();
-    void SText_PostClick();
-    void SText_ProjectClick();
-    void SText_PersonClick();
-
-    // ---- Controls, from the bottom of the stacking order to the top ----
-    QTextEdit *Memo1, *Memo2;
-    StaticText *SText1_PName, *SText_Post, *SText_Project, *SText_Person;
-    StaticText *StaticText5, *StaticText6, *SText_Site;
 
 signals:
     void closed();
@@ -46,6 +34,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
+private slots:
+    void FormCreate();
+    void WMActivate();
+    void Memo2Enter();
+    void SText_SiteClick();
+    void SText_PostClick();
+    void SText_ProjectClick();
+    void SText_PersonClick();
+
 private:
     void createMemos();
     void createStaticTexts();
@@ -55,6 +52,11 @@ private:
     void FormClose();
 
     QUrl mailAddress() const;
+
+    // ---- Controls, from the bottom of the stacking order to the top ----
+    QTextEdit *Memo1, *Memo2;
+    StaticText *SText1_PName, *SText_Post, *SText_Project, *SText_Person;
+    StaticText *StaticText5, *StaticText6, *SText_Site;
 
     Desktop m_desktop;
     QString m_title;

@@ -3,6 +3,7 @@
 // looks, until it is killed. The faults test kills it at random moments and then reads the file.
 // Prints "saving" once the first save is in the file.
 #include "app/form1.h"
+#include "support/form1_probe.h"
 #include "platform/bevel_panel.h"
 #include "platform/edit_box.h"
 #include "platform/font_spec.h"
@@ -16,13 +17,13 @@ namespace {
 void showLook(TForm1 &form, bool second)
 {
     // A long message makes each write take long enough to be cut in the middle.
-    form.Edit3_Message->setText(QString(second ? QStringLiteral("Второй вид ") : QStringLiteral("First look "))
+    ui(form).Edit3_Message->setText(QString(second ? QStringLiteral("Второй вид ") : QStringLiteral("First look "))
                                     .repeated(150));
-    form.Edit3_OpenFile->setText(second ? QStringLiteral("/tmp/второй") : QStringLiteral("/tmp/first"));
-    form.Edit2_Long->setText(second ? QStringLiteral("-3") : QStringLiteral("7"));
-    form.CBox_V->setChecked(second);
-    form.CBox_Font->setChecked(!second);
-    form.Pan2_col_Label->setColour(second ? 0x00123456 : Colours::clTeal);
+    ui(form).Edit3_OpenFile->setText(second ? QStringLiteral("/tmp/второй") : QStringLiteral("/tmp/first"));
+    ui(form).Edit2_Long->setText(second ? QStringLiteral("-3") : QStringLiteral("7"));
+    ui(form).CBox_V->setChecked(second);
+    ui(form).CBox_Font->setChecked(!second);
+    ui(form).Pan2_col_Label->setColour(second ? 0x00123456 : Colours::clTeal);
 }
 } // namespace
 
@@ -34,7 +35,7 @@ int main(int argc, char **argv)
     Fonts::installSubstitutes();
     FakeDesktop fake;
     TForm1 form(fake.desktop);
-    form.CBox_Save->setChecked(true);
+    ui(form).CBox_Save->setChecked(true);
     for (unsigned long n = 0;; ++n) {
         showLook(form, n % 2 == 1);
         form.saveSettings();

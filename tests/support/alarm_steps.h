@@ -27,10 +27,10 @@ inline QString makeFile(const WindowsFixture &w, const QString &name = QStringLi
 inline void tick(WindowsFixture &w)
 {
     w.fake.clock.advance(1000);
-    if (w.form1->Timer2->isActive())
-        w.form1->Timer2Timer();
-    if (w.form1->Timer3->isActive())
-        w.form1->Timer3Timer();
+    if (ui(w.form1).Timer2->isActive())
+        ui(w.form1).Timer2Timer();
+    if (ui(w.form1).Timer3->isActive())
+        ui(w.form1).Timer3Timer();
 }
 
 // Empty when the alarm is idle: "Запуск" shows and neither the bell's nor the firing's timer
@@ -38,11 +38,11 @@ inline void tick(WindowsFixture &w)
 inline QString alarmNotIdle(const TForm1 *form)
 {
     QStringList wrong;
-    if (form->Pan3_Alarm->caption() != Idle)
-        wrong << QStringLiteral("the button shows \"%1\"").arg(form->Pan3_Alarm->caption());
-    if (form->Timer2->isActive())
+    if (ui(form).Pan3_Alarm->caption() != Idle)
+        wrong << QStringLiteral("the button shows \"%1\"").arg(ui(form).Pan3_Alarm->caption());
+    if (ui(form).Timer2->isActive())
         wrong << QStringLiteral("the bell's timer runs");
-    if (form->Timer3->isActive())
+    if (ui(form).Timer3->isActive())
         wrong << QStringLiteral("the firing's timer runs");
     return wrong.join(QStringLiteral(", "));
 }

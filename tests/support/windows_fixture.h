@@ -9,6 +9,8 @@
 #include "help/form2.h"
 #include "platform/font_spec.h"
 #include "support/fake_desktop.h"
+#include "support/form1_probe.h"
+#include "support/form2_probe.h"
 #include "support/in_folder.h"
 
 #include <QDir>
