@@ -11,6 +11,7 @@
 #include "platform/bevel_panel.h"
 #include "platform/edit_box.h"
 #include "platform/painted_items.h"
+#include "support/window_probe.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,11 +25,10 @@
 #include <QToolButton>
 #include <memory>
 
-class Form1Probe : public QObject {
+class Form1Probe : public WindowProbe<TForm1> {
 public:
-    explicit Form1Probe(TForm1 *form) : QObject(form), m_form(form)
+    explicit Form1Probe(TForm1 *form) : WindowProbe(form)
     {
-        setObjectName(QLatin1String(ProbeName));
         const ClockFace &face = form->clockFace();
         const DigitStack &time = face.stack(ClockFace::Time);
         const DigitStack &date = face.stack(ClockFace::Date);
@@ -103,8 +103,6 @@ public:
         find(RxTray, "RxTray");
     }
 
-    static constexpr const char *ProbeName = "tavrix-test-probe";
-
     // The reactions the tests run without the event that would bring them.
     void FormActivate() const { run("FormActivate"); }
     void Pan1_TimeClick() const { run("Pan1_TimeClick"); }
@@ -152,32 +150,14 @@ public:
     QSystemTrayIcon *RxTray;
 
 private:
-    template <typename T>
-    void find(T *&control, const char *name)
-    {
-        control = m_form->findChild<T *>(QLatin1String(name));
-        if (!control)
-            qFatal("The main window has no %s named %s", T::staticMetaObject.className(), name);
-    }
-
     // Directly, as a signal connected in the window runs it.
     void run(const char *reaction) const
     {
-        if (!QMetaObject::invokeMethod(m_form, reaction, Qt::DirectConnection))
+        if (!QMetaObject::invokeMethod(m_window, reaction, Qt::DirectConnection))
             qFatal("The main window has no reaction named %s", reaction);
     }
-
-    TForm1 *m_form;
 };
 
-// The probe of a window, made on first use and gone with the window.
-inline Form1Probe &ui(const TForm1 *form)
-{
-    auto *window = const_cast<TForm1 *>(form);
-    auto *probe = static_cast<Form1Probe *>(
-        window->findChild<QObject *>(QLatin1String(Form1Probe::ProbeName), Qt::FindDirectChildrenOnly));
-    return probe ? *probe : *new Form1Probe(window);
-}
-
+inline Form1Probe &ui(const TForm1 *form) { return probeOf<Form1Probe>(form); }
 inline Form1Probe &ui(const TForm1 &form) { return ui(&form); }
 inline Form1Probe &ui(const std::unique_ptr<TForm1> &form) { return ui(form.get()); }

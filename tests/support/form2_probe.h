@@ -6,14 +6,14 @@
 
 #include "help/form2.h"
 #include "help/static_text.h"
+#include "support/window_probe.h"
 
 #include <QTextEdit>
 
-class Form2Probe : public QObject {
+class Form2Probe : public WindowProbe<TForm2> {
 public:
-    explicit Form2Probe(TForm2 *form) : QObject(form), m_form(form)
+    explicit Form2Probe(TForm2 *form) : WindowProbe(form)
     {
-        setObjectName(QLatin1String(ProbeName));
         find(Memo1, "Memo1");
         find(Memo2, "Memo2");
         find(SText1_PName, "SText1_PName");
@@ -25,31 +25,10 @@ public:
         find(SText_Site, "SText_Site");
     }
 
-    static constexpr const char *ProbeName = "tavrix-test-probe";
-
     QTextEdit *Memo1, *Memo2;
     StaticText *SText1_PName, *SText_Post, *SText_Project, *SText_Person;
     StaticText *StaticText5, *StaticText6, *SText_Site;
-
-private:
-    template <typename T>
-    void find(T *&control, const char *name)
-    {
-        control = m_form->findChild<T *>(QLatin1String(name));
-        if (!control)
-            qFatal("The help window has no %s named %s", T::staticMetaObject.className(), name);
-    }
-
-    TForm2 *m_form;
 };
 
-// The probe of a help window, made on first use and gone with the window.
-inline Form2Probe &ui(const TForm2 *form)
-{
-    auto *window = const_cast<TForm2 *>(form);
-    auto *probe = static_cast<Form2Probe *>(
-        window->findChild<QObject *>(QLatin1String(Form2Probe::ProbeName), Qt::FindDirectChildrenOnly));
-    return probe ? *probe : *new Form2Probe(window);
-}
-
+inline Form2Probe &ui(const TForm2 *form) { return probeOf<Form2Probe>(form); }
 inline Form2Probe &ui(const std::unique_ptr<TForm2> &form) { return ui(form.get()); }
