@@ -7,6 +7,7 @@
 #include "platform/edit_box.h"
 #include "platform/painted_items.h"
 #include "help/static_text.h"
+#include "platform/desktop_services.h"
 #include "support/windows_fixture.h"
 
 #include <QAccessible>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -132,6 +134,7 @@ private slots:
     void editBoxesNamedByLabelsOrHints_data();
     void editBoxesNamedByLabelsOrHints();
     void fileButtonNamedByItsHint();
+    void fileButtonPressAnswersBeforeTheDialog();
     void helpLinks();
     void focusAndTabOrderUnchanged();
     void qtWidgetsKeepQtsOwnInterfaces();
@@ -354,6 +357,35 @@ void AccessibilityTest::fileButtonNamedByItsHint()
     QAccessibleInterface *iface = accessible(ui(w.form1).SBut_OpenFile);
     QCOMPARE(iface->role(), QAccessible::Button);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Выбрать файл для запуска"));
+}
+
+// A screen reader's press on the "..." button is answered at once; the real file dialog opens
+// afterwards from the event loop, so the reader's call is not held open while the dialog shows.
+void AccessibilityTest::fileButtonPressAnswersBeforeTheDialog()
+{
+    QtDialogs dialogs;
+    WindowsFixture w({.dialogs = &dialogs});
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    ui(form).Pan1_OptionClick();
+    ui(form).CBox_OpenFile->setChecked(true);
+    bool dialogShown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, form, [&] {
+        if (auto *dialog = form->findChild<QFileDialog *>(); dialog && dialog->isVisible()) {
+            dialogShown = true;
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+
+    QAccessibleInterface *iface = accessible(ui(form).SBut_OpenFile);
+    QVERIFY(iface->actionInterface());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    const bool shownWithinThePress = dialogShown;
+    QVERIFY(!shownWithinThePress);
+    QTRY_VERIFY(dialogShown);
+    QCOMPARE(ui(form).Edit3_OpenFile->text(), QStringLiteral("C:\\")); // cancelled
 }
 
 void AccessibilityTest::helpLinks()

@@ -233,7 +233,8 @@ void AlarmTest::fileChoice()
 
     ui(form).Edit3_OpenFile->setText(QStringLiteral("c:\\"));
     QTest::mouseClick(ui(form).SBut_OpenFile, Qt::LeftButton);
-    QCOMPARE(w.fake.dialogs.fileSeeds, QStringList{QStringLiteral("c:\\")});
+    // The dialog opens once the click is over.
+    QTRY_COMPARE(w.fake.dialogs.fileSeeds, QStringList{QStringLiteral("c:\\")});
     QCOMPARE(ui(form).Edit3_OpenFile->text(), longPath); // whole, past the typing limit
 
     ui(form).SBut_OpenFileClick(); // cancelled

@@ -464,7 +464,10 @@ void TForm1::connectReactions()
     connect(Edit3_Minut, &QLineEdit::textChanged, this, reaction(&TForm1::Edit3_MinutChange));
     connect(CBox_Message, &QCheckBox::toggled, this, reaction(&TForm1::CBox_MessageClick));
     connect(CBox_OpenFile, &QCheckBox::toggled, this, reaction(&TForm1::CBox_OpenFileClick));
-    connect(SBut_OpenFile, &QToolButton::clicked, this, reaction(&TForm1::SBut_OpenFileClick));
+    // Queued: a screen reader's press runs the button's click inside its call on the bus, and
+    // the modal file dialog would hold that call open until the dialog closes.
+    connect(SBut_OpenFile, &QToolButton::clicked, this, reaction(&TForm1::SBut_OpenFileClick),
+            Qt::QueuedConnection);
     connect(Pan3_Alarm, &BevelPanel::clicked, this, reaction(&TForm1::Pan3_AlarmClick));
     // The message and the file have no reactions of their own: the alarm keeps what they hold.
     connect(Edit3_Message, &QLineEdit::textChanged, m_alarm, &Alarm::setMessage);

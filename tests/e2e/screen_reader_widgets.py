@@ -55,13 +55,6 @@ def tick(frame, name):
     wait_for("%r is not ticked" % name, lambda: ticked(box))
 
 
-def click(node):
-    # A real click where the widget is: Qt's own buttons run a click that opens a modal
-    # dialog before they answer, and would hold the call open.
-    box = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
-    Atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height // 2, "b1c")
-
-
 def pressed(node):
     return fresh(node).get_state_set().contains(Atspi.StateType.PRESSED)
 
@@ -128,7 +121,9 @@ def main():
     chooser = only(frame, Atspi.Role.PUSH_BUTTON, "Выбрать файл для запуска")
     wait_for("the file button stays greyed",
              lambda: fresh(chooser).get_state_set().contains(Atspi.StateType.ENABLED))
-    click(chooser)
+    # The press is answered before the modal dialog opens: a call held open while the dialog
+    # shows would time out here.
+    act(chooser, "the file button")
     dialog = wait_for("the file dialog did not open", lambda: dialogs(app))[0]
     edits = wait_for("the file dialog has no editable text", lambda: [
         n for n in find(fresh(dialog), Atspi.Role.TEXT)
