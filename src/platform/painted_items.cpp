@@ -58,13 +58,19 @@ public:
     QRect setText(const QString &text, QSize box, int spreadLeft, int spreadRight)
     {
         std::shared_ptr<FontGlyphs> font = m_own;
-        const int size = m_own->fittedSize(text, box.width(), spreadLeft, spreadRight);
+        // The layout in the label's own font gives the fit its sums; most texts fit.
+        std::shared_ptr<const Layout> layout = m_own->layOut(text, box);
+        const int size = m_own->fittedSize(*layout, spreadLeft, spreadRight);
         if (size != m_own->font().pointSize()) {
-            QFont smaller = m_own->font();
-            smaller.setPointSize(size);
-            font = m_share->glyphsFor(smaller, m_surface);
+            if (m_font->font().pointSize() == size) {
+                font = m_font;
+            } else {
+                QFont smaller = m_own->font();
+                smaller.setPointSize(size);
+                font = m_share->glyphsFor(smaller, m_surface);
+            }
+            layout = font->layOut(text, box);
         }
-        std::shared_ptr<const Layout> layout = font->layOut(text, box);
         const QRect changed = m_layout && font == m_font ? m_font->change(m_layout, layout) : QRect(QPoint(0, 0), box);
         if (font != m_font)
             m_colour.reset();
