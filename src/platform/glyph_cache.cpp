@@ -337,6 +337,49 @@ qreal FontGlyphs::kerning(char16_t first, char16_t second)
     return *found;
 }
 
+void CellPictures::useLook(const QByteArray &look, std::vector<std::shared_ptr<const void>> fonts)
+{
+    if (look == m_look)
+        return;
+    m_look = look;
+    m_fonts = std::move(fonts);
+    m_images.clear();
+    m_bytes = 0;
+}
+
+const QImage *CellPictures::find(const QByteArray &key)
+{
+    ++m_clock;
+    auto found = m_images.find(key);
+    if (found == m_images.end())
+        return nullptr;
+    found->lastUse = m_clock;
+    ++m_reused;
+    return &found->image;
+}
+
+void CellPictures::keep(const QByteArray &key, const QImage &image)
+{
+    const qsizetype size = image.sizeInBytes();
+    if (size > LargestPicture)
+        return;
+    if (m_bytes + size > Budget) {
+        // The pictures of the last minute's ticks stay; the rest go.
+        m_images.removeIf([&](QHash<QByteArray, Kept>::iterator entry) {
+            const bool old = entry->lastUse + 120 < m_clock;
+            if (old)
+                m_bytes -= entry->image.sizeInBytes();
+            return old;
+        });
+        if (m_bytes + size > Budget) {
+            m_images.clear();
+            m_bytes = 0;
+        }
+    }
+    m_images.insert(key, Kept{image, m_clock});
+    m_bytes += size;
+}
+
 SurfaceGlyphs::SurfaceGlyphs(QWidget *surface) : QObject(surface)
 {
     setObjectName(QStringLiteral("surfaceGlyphs"));

@@ -147,6 +147,42 @@ private:
     quint64 m_clock = 0;
 };
 
+// Finished pictures of parts of a surface (background and everything drawn over it), by what
+// they show: a tick that shows again what a part showed before copies the picture instead of
+// blending each layer of each glyph anew. Kept for one look (fonts, colours, places) only,
+// within a few megabytes, the least recently used dropped first.
+class CellPictures {
+public:
+    // Drops every picture when the look differs from the one they were made in; holds the
+    // fonts the look names so that their addresses name no other font while it stands.
+    void useLook(const QByteArray &look, std::vector<std::shared_ptr<const void>> fonts);
+    const QImage *find(const QByteArray &key);
+    void keep(const QByteArray &key, const QImage &image);
+
+    // Off: every part is drawn item by item and nothing is kept (the reference the pictures
+    // are checked against).
+    bool keeping = true;
+
+    qsizetype count() const { return m_images.size(); }
+    qsizetype bytes() const { return m_bytes; }
+    quint64 reused() const { return m_reused; }
+    // The largest picture kept.
+    static constexpr qsizetype Budget = 4 << 20;
+    static constexpr qsizetype LargestPicture = Budget / 16;
+
+private:
+    struct Kept {
+        QImage image;
+        quint64 lastUse;
+    };
+    QByteArray m_look;
+    std::vector<std::shared_ptr<const void>> m_fonts;
+    QHash<QByteArray, Kept> m_images;
+    qsizetype m_bytes = 0;
+    quint64 m_clock = 0;
+    quint64 m_reused = 0;
+};
+
 // Kept with the surface: the glyphs of its labels by font, and the part its labels asked to
 // repaint since it last painted. The labels of a stack ask one after the other; growing one
 // rectangle keeps the repaint a single rectangle, which the painter fills by fast copies
@@ -160,6 +196,7 @@ public:
     std::shared_ptr<FontGlyphs> glyphsFor(const QFont &font, const QWidget *surface);
 
     QRect pending;
+    CellPictures cells;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
