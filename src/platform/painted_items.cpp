@@ -428,9 +428,21 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
             if (!glyphs.inPieces())
                 return false;
             content << i;
-            for (const Placed &glyph : glyphs.layout().placed)
-                if (glyph.bounds.translated(box.topLeft()).intersects(dirty))
-                    content << glyph.ch << std::bit_cast<quint64>(glyph.origin.x()) << std::bit_cast<quint64>(glyph.origin.y());
+            // The glyphs reaching into the part, and their neighbours: whether a stack's
+            // layers are drawn one by one depends on the neighbours reaching into each other.
+            const std::vector<Placed> &placed = glyphs.layout().placed;
+            size_t first = placed.size();
+            size_t last = 0;
+            for (size_t g = 0; g < placed.size(); ++g)
+                if (placed[g].bounds.translated(box.topLeft()).intersects(dirty)) {
+                    first = std::min(first, g);
+                    last = g;
+                }
+            if (first > last)
+                continue;
+            for (size_t g = first > 0 ? first - 1 : 0; g <= last + 1 && g < placed.size(); ++g)
+                content << g << placed[g].ch << std::bit_cast<quint64>(placed[g].origin.x())
+                        << std::bit_cast<quint64>(placed[g].origin.y());
         } else if (dynamic_cast<const PaintedFrame *>(item)) {
             look << Colours::resolve(Colours::clBtnShadow).rgba() << Colours::resolve(Colours::clBtnHighlight).rgba();
         } else {
