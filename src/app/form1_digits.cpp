@@ -13,7 +13,9 @@
 
 void TForm1::scheduleTimeRefresh()
 {
-    if (m_clockStopped)
+    // A tick schedules the next one from its own reading of the clock; this is for the start
+    // and for a tick that failed before it could.
+    if (m_clockStopped || Timer1->isActive())
         return;
     // A few milliseconds after the next turn of the second, so each second shows on time
     // and none is skipped or shown twice.
@@ -23,7 +25,11 @@ void TForm1::scheduleTimeRefresh()
 
 void TForm1::Timer1Timer()
 {
-    m_face->showTime(m_desktop.clock.now().time());
+    // One reading of the clock per tick: the time shown and the wait for the next second.
+    const QTime now = m_desktop.clock.now().time();
+    if (!m_clockStopped)
+        Timer1->start(1000 - now.msec() + 5);
+    m_face->showTime(now);
 }
 
 void TForm1::refreshDate()

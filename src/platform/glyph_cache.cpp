@@ -97,6 +97,16 @@ int FontGlyphs::fittedSize(const QString &text, int width, int spreadLeft, int s
     if (m_fit.text == text && m_fit.width == width && m_fit.spreadLeft == spreadLeft
         && m_fit.spreadRight == spreadRight && m_fit.size > 0)
         return m_fit.size;
+    return fittedSize(*makeLayout(text, QSize(width, 0), nullptr), spreadLeft, spreadRight);
+}
+
+int FontGlyphs::fittedSize(const Layout &ownLayout, int spreadLeft, int spreadRight)
+{
+    const QString &text = ownLayout.text;
+    const int width = ownLayout.box.width();
+    if (m_fit.text == text && m_fit.width == width && m_fit.spreadLeft == spreadLeft
+        && m_fit.spreadRight == spreadRight && m_fit.size > 0)
+        return m_fit.size;
     // Where the ink lies, centred by the advance as the layout centres it: a column of room on
     // each side for the smoothed edge of a glyph that stands between two pixels.
     const auto inkAt = [&](const QFontMetricsF &metrics) {
@@ -108,7 +118,7 @@ int FontGlyphs::fittedSize(const QString &text, int width, int spreadLeft, int s
         return text.isEmpty() || (ink.first >= 1 && ink.second <= width - 1);
     };
     const int own = m_font.pointSize();
-    if (clearlyInside(text, width, spreadLeft, spreadRight)) {
+    if (clearlyInside(ownLayout, spreadLeft, spreadRight)) {
         m_fit = Fit{text, width, spreadLeft, spreadRight, own};
         return own;
     }
@@ -134,27 +144,16 @@ int FontGlyphs::fittedSize(const QString &text, int width, int spreadLeft, int s
     return size;
 }
 
-bool FontGlyphs::clearlyInside(const QString &text, int width, int spreadLeft, int spreadRight)
+bool FontGlyphs::clearlyInside(const Layout &layout, int spreadLeft, int spreadRight)
 {
-    if (m_decorated || text.isEmpty() || !std::all_of(text.begin(), text.end(), simpleCharacter))
+    if (!layout.inPieces || layout.placed.empty())
         return false;
     // The kept advances, kerning and ink of each glyph, placed as the layout places them: the
     // same sums the text engine makes for the whole text, but its whole-pixel rounding of the
     // ink's edges may differ by a fraction of a pixel, so the answer needs a pixel to spare.
-    qreal x = 0;
-    qreal left = std::numeric_limits<qreal>::max();
-    qreal right = std::numeric_limits<qreal>::lowest();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t ch = text[i].unicode();
-        const Shape &glyph = shape(ch);
-        left = std::min(left, x + glyph.ink.left());
-        right = std::max(right, x + glyph.ink.right());
-        x += glyph.advance;
-        if (i + 1 < text.size())
-            x += kerning(ch, text[i + 1].unicode());
-    }
-    const qreal shift = (width - x) / 2;
-    return shift + left - spreadLeft - 1 >= 2 && shift + right + spreadRight + 1 <= width - 2;
+    const int width = layout.box.width();
+    const qreal shift = (width - layout.advance) / 2;
+    return shift + layout.inkLeft - spreadLeft - 1 >= 2 && shift + layout.inkRight + spreadRight + 1 <= width - 2;
 }
 
 std::shared_ptr<const Layout> FontGlyphs::layOut(const QString &text, QSize box)
@@ -162,31 +161,63 @@ std::shared_ptr<const Layout> FontGlyphs::layOut(const QString &text, QSize box)
     for (const auto &recent : m_recent)
         if (recent && recent->text == text && recent->box == box)
             return recent;
+    std::shared_ptr<const Layout> layout =
+        makeLayout(text, box, m_recent[(m_next + m_recent.size() - 1) % m_recent.size()].get());
+    m_recent[m_next] = layout;
+    m_next = (m_next + 1) % m_recent.size();
+    return layout;
+}
+
+std::shared_ptr<Layout> FontGlyphs::makeLayout(const QString &text, QSize box, const Layout *previous)
+{
     auto layout = std::make_shared<Layout>();
     layout->text = text;
     layout->box = box;
     layout->inPieces = !m_decorated && std::all_of(text.begin(), text.end(), simpleCharacter);
-    if (layout->inPieces) {
-        layout->placed.reserve(size_t(text.size()));
-        qreal x = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t ch = text[i].unicode();
-            layout->placed.push_back(Placed{ch, QPointF(x, 0), {}});
-            x += shape(ch).advance;
-            if (i + 1 < text.size())
-                x += kerning(ch, text[i + 1].unicode());
-        }
-        // Centred as the toolkit centres one line: by its advance and by ascent plus descent.
-        const QPointF shift((box.width() - x) / 2,
-                            (box.height() - (m_metrics.ascent() + m_metrics.descent())) / 2 + m_metrics.ascent());
-        for (Placed &glyph : layout->placed) {
-            glyph.origin += shift;
-            // A pixel around the outline's box for the smoothed edge and the quarter-pixel step.
-            glyph.bounds = shape(glyph.ch).ink.translated(glyph.origin).toAlignedRect().adjusted(-2, -2, 2, 2);
-        }
+    if (!layout->inPieces)
+        return layout;
+    const qsizetype count = text.size();
+    layout->placed.resize(size_t(count));
+    // Most ticks change the last characters only: the pen positions of the characters before
+    // the first change are the previous layout's, summed in the same order.
+    qsizetype same = 0;
+    if (previous && previous->inPieces && previous->box == box) {
+        const qsizetype common = std::min(count, previous->text.size());
+        while (same < common && text[same] == previous->text[same])
+            ++same;
     }
-    m_recent[m_next] = layout;
-    m_next = (m_next + 1) % m_recent.size();
+    const qsizetype from = same > 0 ? same - 1 : 0;
+    for (qsizetype i = 0; i < from; ++i)
+        layout->placed[size_t(i)] = previous->placed[size_t(i)];
+    qreal x = from > 0 ? previous->placed[size_t(from)].pen : 0;
+    for (qsizetype i = from; i < count; ++i) {
+        const char16_t ch = text[i].unicode();
+        layout->placed[size_t(i)] = Placed{ch, QPointF(x, 0), {}, x};
+        x += shape(ch).advance;
+        if (i + 1 < count)
+            x += kerning(ch, text[i + 1].unicode());
+    }
+    layout->advance = x;
+    // Centred as the toolkit centres one line: by its advance and by ascent plus descent.
+    const QPointF shift((box.width() - x) / 2,
+                        (box.height() - (m_metrics.ascent() + m_metrics.descent())) / 2 + m_metrics.ascent());
+    // With the same travel the kept glyphs stand where they stood.
+    const qsizetype kept = previous && from > 0 && previous->advance == x ? from : 0;
+    qreal left = std::numeric_limits<qreal>::max();
+    qreal right = std::numeric_limits<qreal>::lowest();
+    for (qsizetype i = 0; i < count; ++i) {
+        Placed &glyph = layout->placed[size_t(i)];
+        const QRectF &ink = shape(glyph.ch).ink;
+        left = std::min(left, glyph.pen + ink.left());
+        right = std::max(right, glyph.pen + ink.right());
+        if (i < kept)
+            continue;
+        glyph.origin = QPointF(glyph.pen, 0) + shift;
+        // A pixel around the outline's box for the smoothed edge and the quarter-pixel step.
+        glyph.bounds = ink.translated(glyph.origin).toAlignedRect().adjusted(-2, -2, 2, 2);
+    }
+    layout->inkLeft = left;
+    layout->inkRight = right;
     return layout;
 }
 
@@ -282,6 +313,13 @@ std::shared_ptr<ColouredGlyphs> FontGlyphs::coloured(QRgb colour)
 
 const Shape &FontGlyphs::shape(char16_t ch)
 {
+    if (ch < m_latinShapes.size()) {
+        if (!m_latinKnown.test(ch)) {
+            m_latinShapes[ch] = Shape{m_metrics.horizontalAdvance(QChar(ch)), m_metrics.boundingRect(QChar(ch))};
+            m_latinKnown.set(ch);
+        }
+        return m_latinShapes[ch];
+    }
     auto found = m_shapes.find(ch);
     if (found == m_shapes.end())
         found = m_shapes.insert(ch, Shape{m_metrics.horizontalAdvance(QChar(ch)), m_metrics.boundingRect(QChar(ch))});
@@ -297,6 +335,49 @@ qreal FontGlyphs::kerning(char16_t first, char16_t second)
         found = m_kerning.insert(key, together - shape(first).advance - shape(second).advance);
     }
     return *found;
+}
+
+void CellPictures::useLook(const QByteArray &look, std::vector<std::shared_ptr<const void>> fonts)
+{
+    if (look == m_look)
+        return;
+    m_look = look;
+    m_fonts = std::move(fonts);
+    m_images.clear();
+    m_bytes = 0;
+}
+
+const QImage *CellPictures::find(const QByteArray &key)
+{
+    ++m_clock;
+    auto found = m_images.find(key);
+    if (found == m_images.end())
+        return nullptr;
+    found->lastUse = m_clock;
+    ++m_reused;
+    return &found->image;
+}
+
+void CellPictures::keep(const QByteArray &key, const QImage &image)
+{
+    const qsizetype size = image.sizeInBytes();
+    if (size > LargestPicture)
+        return;
+    if (m_bytes + size > Budget) {
+        // The pictures of the last minute's ticks stay; the rest go.
+        m_images.removeIf([&](QHash<QByteArray, Kept>::iterator entry) {
+            const bool old = entry->lastUse + 120 < m_clock;
+            if (old)
+                m_bytes -= entry->image.sizeInBytes();
+            return old;
+        });
+        if (m_bytes + size > Budget) {
+            m_images.clear();
+            m_bytes = 0;
+        }
+    }
+    m_images.insert(key, Kept{image, m_clock});
+    m_bytes += size;
 }
 
 SurfaceGlyphs::SurfaceGlyphs(QWidget *surface) : QObject(surface)

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <bitset>
 #include <list>
 #include <map>
 #include <memory>
@@ -37,6 +38,7 @@ struct Placed {
     char16_t ch;
     QPointF origin; // on the baseline, relative to the box
     QRect bounds;   // what its picture may cover, relative to the box
+    qreal pen = 0;  // where the pen stood before the line was centred
 };
 
 // A text laid out glyph by glyph in a box of a given size.
@@ -47,6 +49,11 @@ struct Layout {
     // combining marks, and lines drawn across the glyphs.
     bool inPieces = false;
     std::vector<Placed> placed;
+    // Before centring: the pen's travel over the whole text, and the left and right edges of
+    // the glyphs' ink (only when in pieces).
+    qreal advance = 0;
+    qreal inkLeft = 0;
+    qreal inkRight = 0;
 };
 
 // Glyphs of one colour, shared by the labels that draw in it (the three volume layers).
@@ -78,6 +85,8 @@ public:
     // spreadLeft pixels further left and spreadRight further right (a stack's other layers).
     // The labels of a stack ask one after the other for the same text.
     int fittedSize(const QString &text, int width, int spreadLeft = 0, int spreadRight = 0);
+    // The same for a text already laid out in this font: the layout's sums serve the fit.
+    int fittedSize(const Layout &own, int spreadLeft, int spreadRight);
 
     std::shared_ptr<const Layout> layOut(const QString &text, QSize box);
 
@@ -96,8 +105,10 @@ public:
 private:
     // Whether the text's ink, measured from the kept glyph shapes without shaping the text,
     // lies inside the box with a pixel to spare on each side beyond what the fit asks.
-    bool clearlyInside(const QString &text, int width, int spreadLeft, int spreadRight);
+    static bool clearlyInside(const Layout &layout, int spreadLeft, int spreadRight);
     const Shape &shape(char16_t ch);
+    // Lays the text out afresh, from the pen positions of a previous layout where it can.
+    std::shared_ptr<Layout> makeLayout(const QString &text, QSize box, const Layout *previous);
 
     qreal kerning(char16_t first, char16_t second);
 
@@ -106,6 +117,10 @@ private:
     const QFontMetricsF m_metrics;
     const int m_dpi;
     const bool m_decorated;
+    // The shapes of the first 256 characters by index, the rest by hash: a tick looks up
+    // every character of its text.
+    std::array<Shape, 256> m_latinShapes{};
+    std::bitset<256> m_latinKnown;
     QHash<char16_t, Shape> m_shapes;
     QHash<quint32, qreal> m_kerning;
     QHash<quint64, GlyphImage> m_coverage;
@@ -132,6 +147,42 @@ private:
     quint64 m_clock = 0;
 };
 
+// Finished pictures of parts of a surface (background and everything drawn over it), by what
+// they show: a tick that shows again what a part showed before copies the picture instead of
+// blending each layer of each glyph anew. Kept for one look (fonts, colours, places) only,
+// within a few megabytes, the least recently used dropped first.
+class CellPictures {
+public:
+    // Drops every picture when the look differs from the one they were made in; holds the
+    // fonts the look names so that their addresses name no other font while it stands.
+    void useLook(const QByteArray &look, std::vector<std::shared_ptr<const void>> fonts);
+    const QImage *find(const QByteArray &key);
+    void keep(const QByteArray &key, const QImage &image);
+
+    // Off: every part is drawn item by item and nothing is kept (the reference the pictures
+    // are checked against).
+    bool keeping = true;
+
+    qsizetype count() const { return m_images.size(); }
+    qsizetype bytes() const { return m_bytes; }
+    quint64 reused() const { return m_reused; }
+    // The largest picture kept.
+    static constexpr qsizetype Budget = 4 << 20;
+    static constexpr qsizetype LargestPicture = Budget / 16;
+
+private:
+    struct Kept {
+        QImage image;
+        quint64 lastUse;
+    };
+    QByteArray m_look;
+    std::vector<std::shared_ptr<const void>> m_fonts;
+    QHash<QByteArray, Kept> m_images;
+    qsizetype m_bytes = 0;
+    quint64 m_clock = 0;
+    quint64 m_reused = 0;
+};
+
 // Kept with the surface: the glyphs of its labels by font, and the part its labels asked to
 // repaint since it last painted. The labels of a stack ask one after the other; growing one
 // rectangle keeps the repaint a single rectangle, which the painter fills by fast copies
@@ -145,6 +196,7 @@ public:
     std::shared_ptr<FontGlyphs> glyphsFor(const QFont &font, const QWidget *surface);
 
     QRect pending;
+    CellPictures cells;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,10 +3,12 @@
 
 #include "platform/glyph_cache.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QVarLengthArray>
 #include <QWidget>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -58,13 +60,19 @@ public:
     QRect setText(const QString &text, QSize box, int spreadLeft, int spreadRight)
     {
         std::shared_ptr<FontGlyphs> font = m_own;
-        const int size = m_own->fittedSize(text, box.width(), spreadLeft, spreadRight);
+        // The layout in the label's own font gives the fit its sums; most texts fit.
+        std::shared_ptr<const Layout> layout = m_own->layOut(text, box);
+        const int size = m_own->fittedSize(*layout, spreadLeft, spreadRight);
         if (size != m_own->font().pointSize()) {
-            QFont smaller = m_own->font();
-            smaller.setPointSize(size);
-            font = m_share->glyphsFor(smaller, m_surface);
+            if (m_font->font().pointSize() == size) {
+                font = m_font;
+            } else {
+                QFont smaller = m_own->font();
+                smaller.setPointSize(size);
+                font = m_share->glyphsFor(smaller, m_surface);
+            }
+            layout = font->layOut(text, box);
         }
-        std::shared_ptr<const Layout> layout = font->layOut(text, box);
         const QRect changed = m_layout && font == m_font ? m_font->change(m_layout, layout) : QRect(QPoint(0, 0), box);
         if (font != m_font)
             m_colour.reset();
@@ -94,6 +102,7 @@ public:
     const Layout &layout() const { return *m_layout; }
     QRgb colourValue() const { return m_colourValue; }
     FontGlyphs *font() const { return m_font.get(); }
+    const std::shared_ptr<FontGlyphs> &fontShare() const { return m_font; }
     SurfaceGlyphs *share() const { return m_share; }
 
     void paint(QPainter &painter, QRect box, const QRect &dirty, const QColor &colour)
@@ -364,6 +373,106 @@ void PaintedLabel::paintTogether(QPainter &painter, const std::vector<const Pain
 }
 
 void PaintedItem::paintAll(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty)
+{
+    if (!paintFromPicture(painter, order, dirty))
+        paintItems(painter, order, dirty);
+}
+
+bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty)
+{
+    // The share of the surface, through a label drawn on it.
+    QWidget *surface = nullptr;
+    SurfaceGlyphs *share = nullptr;
+    for (const PaintedItem *item : order)
+        if (const auto *label = dynamic_cast<const PaintedLabel *>(item); label && label->surface()) {
+            surface = label->surface();
+            share = label->m_glyphs->share();
+            break;
+        }
+    // The toolkit fills the background only for the surface's own paint.
+    if (!surface || !share->cells.keeping || painter.device() != surface || dirty.isEmpty() || qint64(dirty.width()) * dirty.height() * 4 > qint64(surface->width()) * surface->height())
+        return false;
+    // Only what the toolkit paints below the items the same way every time: a window's own
+    // background of one opaque colour, on an image in whole device pixels.
+    if (!surface->isWindow() || surface->testAttribute(Qt::WA_OpaquePaintEvent)
+        || surface->testAttribute(Qt::WA_NoSystemBackground) || surface->testAttribute(Qt::WA_TranslucentBackground)
+        || surface->testAttribute(Qt::WA_StyledBackground))
+        return false;
+    const QBrush background = surface->palette().brush(surface->autoFillBackground() ? surface->backgroundRole() : QPalette::Window);
+    if (background.style() != Qt::SolidPattern || background.color().alpha() != 255)
+        return false;
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const auto *target = painter.paintEngine() ? dynamic_cast<const QImage *>(painter.paintEngine()->paintDevice()) : nullptr;
+    if (ratio < 1 || ratio != std::floor(ratio) || !target || painter.deviceTransform() != QTransform::fromScale(ratio, ratio)
+        || (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied))
+        return false;
+
+    // The look: everything that decides the picture but the texts.
+    QVarLengthArray<quint64, 96> look{quint64(ratio), quint64(target->format()), quint64(background.color().rgba())};
+    std::vector<std::shared_ptr<const void>> fonts;
+    // The part's content: which glyphs of which labels reach into it, and where they stand.
+    QVarLengthArray<quint64, 96> content{quint64(dirty.x()), quint64(dirty.y()), quint64(dirty.width()), quint64(dirty.height())};
+    for (size_t i = 0; i < order.size(); ++i) {
+        const PaintedItem *item = order[i];
+        const QRect box = item->geometry();
+        look << i << quint64(item->isVisible()) << quint64(box.x()) << quint64(box.y()) << quint64(box.width())
+             << quint64(box.height());
+        if (const auto *label = dynamic_cast<const PaintedLabel *>(item)) {
+            const PaintedLabel::Glyphs &glyphs = *label->m_glyphs;
+            if (label->surface() != surface || glyphs.dpi() != surface->logicalDpiY())
+                return false;
+            look << quint64(reinterpret_cast<quintptr>(glyphs.font())) << Colours::resolve(label->m_font.colour).rgba();
+            fonts.push_back(glyphs.fontShare());
+            if (!item->isVisible() || !box.intersects(dirty))
+                continue;
+            if (!glyphs.inPieces())
+                return false;
+            content << i;
+            // The glyphs reaching into the part, and their neighbours: whether a stack's
+            // layers are drawn one by one depends on the neighbours reaching into each other.
+            const std::vector<Placed> &placed = glyphs.layout().placed;
+            size_t first = placed.size();
+            size_t last = 0;
+            for (size_t g = 0; g < placed.size(); ++g)
+                if (placed[g].bounds.translated(box.topLeft()).intersects(dirty)) {
+                    first = std::min(first, g);
+                    last = g;
+                }
+            if (first > last)
+                continue;
+            for (size_t g = first > 0 ? first - 1 : 0; g <= last + 1 && g < placed.size(); ++g)
+                content << g << placed[g].ch << std::bit_cast<quint64>(placed[g].origin.x())
+                        << std::bit_cast<quint64>(placed[g].origin.y());
+        } else if (dynamic_cast<const PaintedFrame *>(item)) {
+            look << Colours::resolve(Colours::clBtnShadow).rgba() << Colours::resolve(Colours::clBtnHighlight).rgba();
+        } else {
+            return false;
+        }
+    }
+    const auto bytes = [](const auto &numbers) {
+        return QByteArray(reinterpret_cast<const char *>(numbers.constData()), qsizetype(numbers.size() * sizeof(quint64)));
+    };
+    CellPictures &cells = share->cells;
+    cells.useLook(bytes(look), std::move(fonts));
+    const QByteArray key = bytes(content);
+    if (const QImage *kept = cells.find(key)) {
+        painter.drawImage(dirty.topLeft(), *kept);
+        return true;
+    }
+    QImage picture(dirty.size() * int(ratio), target->format());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(background.color());
+    {
+        QPainter inPicture(&picture);
+        inPicture.translate(-dirty.topLeft());
+        paintItems(inPicture, order, dirty);
+    }
+    painter.drawImage(dirty.topLeft(), picture);
+    cells.keep(key, picture);
+    return true;
+}
+
+void PaintedItem::paintItems(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty)
 {
     std::vector<const PaintedLabel *> run;
     const auto paintRun = [&] {

@@ -38,6 +38,8 @@ public:
     // text in the same font a few pixels apart (a stack's volume layers and its number) are
     // drawn glyph by glyph from one image of all their layers: the same picture for one copy
     // instead of several.
+    // A part painted before with the same content around it is copied from its finished
+    // picture, background included.
     static void paintAll(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty);
 
 protected:
@@ -45,6 +47,9 @@ protected:
     void repaint() const;
 
 private:
+    static void paintItems(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty);
+    static bool paintFromPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty);
+
     QWidget *m_surface;
     QRect m_box;
     bool m_visible = true;

@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A repainted part that shows again what it showed before is copied from its finished picture:
+// the window then holds, tick after tick, exactly what a fresh drawing of it shows, and a
+// change of look never brings back a picture of the old look.
+#include "platform/glyph_cache.h"
+#include "platform/painted_items.h"
+#include "support/windows_fixture.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <cstring>
+
+namespace {
+// What the window holds: its backing store, repaint by repaint.
+QImage held(QWidget &window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The whole window drawn afresh: too large a part to be kept, so drawn item by item. (At some
+// seconds a run of repaints and a fresh drawing differ by one in a colour channel, pictures or
+// not: the runs below are checked against the same repaints drawn item by item.)
+QImage fresh(QWidget &window)
+{
+    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The rows where two images of one size differ.
+int differingRows(const QImage &a, const QImage &b)
+{
+    int rows = 0;
+    for (int y = 0; y < a.height(); ++y)
+        rows += std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.bytesPerLine())) != 0;
+    return rows;
+}
+
+void paintPending()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+GlyphCache::CellPictures &pictures(TForm1 &form)
+{
+    return GlyphCache::SurfaceGlyphs::of(&form)->cells;
+}
+} // namespace
+
+class KeptPicturesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyTickShowsAFreshDrawing_data();
+    void everyTickShowsAFreshDrawing();
+    void aPictureShowsWhatAFreshDrawingShows();
+    void aChangeOfLookDropsThePictures();
+    void onlyTheWindowsOwnPaintUsesThem();
+};
+
+void KeptPicturesTest::everyTickShowsAFreshDrawing_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("as first started") << QByteArray() << 150;
+    QTest::newRow("volume off") << QByteArray("[Option]\r\nCBox_V=1\r\n") << 75;
+    QTest::newRow("shadow at 0") << QByteArray("[Option]\r\nLong=0\r\n") << 75;
+    QTest::newRow("shadow at 6") << QByteArray("[Option]\r\nLong=6\r\n") << 75;
+    QTest::newRow("shadow at 9") << QByteArray("[Option]\r\nLong=9\r\n") << 75;
+    QTest::newRow("shadow up and left") << QByteArray("[Option]\r\nLong=-1\r\n") << 75;
+    QTest::newRow("volume off, shadow at 0") << QByteArray("[Option]\r\nCBox_V=1\r\nLong=0\r\n") << 75;
+}
+
+namespace {
+// What the window holds after each of a run of ticks and days, as digests, and how many of
+// the repaints the pictures served.
+struct Run {
+    QList<QByteArray> held;
+    quint64 reused = 0;
+    qsizetype bytes = 0;
+};
+
+Run tickThrough(const QByteArray &settings, int seconds, bool keeping)
+{
+    Run run;
+    const QTime start(12, 59, 50);
+    WindowsFixture windows(start, settings);
+    TForm1 &form = *windows.form1;
+    pictures(form).keeping = keeping;
+    if (!windows.show())
+        return run;
+    form.Pan1_DateClick();
+    paintPending();
+    const quint64 reusedBefore = pictures(form).reused();
+    const auto keep = [&] {
+        const QImage image = held(form);
+        run.held.append(QCryptographicHash::hash(QByteArrayView(image.constBits(), image.sizeInBytes()),
+                                                 QCryptographicHash::Sha1));
+    };
+    // Every second of a minute and more: the second minute shows again what the first showed.
+    for (int i = 1; i <= seconds; ++i) {
+        windows.fake.clock.set(start.addSecs(i).addMSecs(5));
+        form.Timer1Timer();
+        paintPending();
+        keep();
+    }
+    // The date stack: a run of days, then the same days again.
+    const QDate day(2026, 2, 20);
+    for (int i = 0; i < 24; ++i) {
+        windows.fake.clock.current.setDate(day.addDays(i % 12));
+        form.refreshDate();
+        paintPending();
+        keep();
+    }
+    run.reused = pictures(form).reused() - reusedBefore;
+    run.bytes = pictures(form).bytes();
+    return run;
+}
+} // namespace
+
+void KeptPicturesTest::everyTickShowsAFreshDrawing()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(int, seconds);
+    // The reference: the same ticks, each part drawn item by item.
+    const Run drawn = tickThrough(settings, seconds, false);
+    QCOMPARE(drawn.held.size(), seconds + 24);
+    QCOMPARE(drawn.reused, quint64(0));
+    const Run copied = tickThrough(settings, seconds, true);
+    QCOMPARE(copied.held.size(), drawn.held.size());
+    for (qsizetype i = 0; i < drawn.held.size(); ++i)
+        QVERIFY2(copied.held[i] == drawn.held[i], qPrintable(QStringLiteral("step %1 differs").arg(i + 1)));
+    // The pictures served: most ticks of the second minute, and the days shown again.
+    QVERIFY2(copied.reused >= quint64(seconds - 60) / 2 + 6, qPrintable(QString::number(copied.reused)));
+    QVERIFY(copied.bytes > 0 && copied.bytes <= GlyphCache::CellPictures::Budget);
+}
+
+void KeptPicturesTest::aPictureShowsWhatAFreshDrawingShows()
+{
+    // Where the window shows what a fresh drawing of it shows, so does the picture served.
+    WindowsFixture windows(QTime(10, 0, 0));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    paintPending();
+    for (int round = 0; round < 2; ++round)
+        for (int s = 1; s <= 9; ++s) {
+            windows.fake.clock.set(QTime(10, round, s, 5));
+            form.Timer1Timer();
+            paintPending();
+            QCOMPARE(differingRows(held(form), fresh(form)), 0);
+        }
+    QVERIFY(pictures(form).reused() >= 8);
+}
+
+void KeptPicturesTest::aChangeOfLookDropsThePictures()
+{
+    WindowsFixture windows(QTime(9, 0, 0));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    paintPending();
+    const auto tick = [&](QTime time) {
+        windows.fake.clock.set(time.addMSecs(5));
+        form.Timer1Timer();
+        paintPending();
+    };
+    for (int s = 1; s <= 3; ++s)
+        tick(QTime(9, 0, s));
+    QVERIFY(pictures(form).count() > 0);
+    // The same seconds in another colour: nothing of the first colour may come back.
+    for (PaintedLabel *layer : {form.Lab1_TV1, form.Lab1_TV2, form.Lab1_TV3})
+        layer->setFontColour(0x0000ff);
+    paintPending();
+    const quint64 reused = pictures(form).reused();
+    for (int s = 1; s <= 3; ++s) {
+        tick(QTime(9, 1, s));
+        QCOMPARE(differingRows(held(form), fresh(form)), 0);
+    }
+    QCOMPARE(pictures(form).reused(), reused);
+    // Shown again in the new colour, they serve.
+    for (int s = 1; s <= 3; ++s) {
+        tick(QTime(9, 2, s));
+        QCOMPARE(differingRows(held(form), fresh(form)), 0);
+    }
+    QVERIFY(pictures(form).reused() > reused);
+    // Another background likewise.
+    QPalette palette = form.palette();
+    palette.setColor(QPalette::Window, QColor(0x20, 0x60, 0x20));
+    form.setPalette(palette);
+    paintPending();
+    const quint64 beforeGreen = pictures(form).reused();
+    for (int s = 1; s <= 3; ++s) {
+        tick(QTime(9, 3, s));
+        QCOMPARE(differingRows(held(form), fresh(form)), 0);
+    }
+    QCOMPARE(pictures(form).reused(), beforeGreen);
+}
+
+void KeptPicturesTest::onlyTheWindowsOwnPaintUsesThem()
+{
+    // Drawn onto another image than the window, the items draw themselves: the toolkit filled
+    // no background there.
+    WindowsFixture windows(QTime(9, 0, 0));
+    TForm1 &form = *windows.form1;
+    const QColor green(0x20, 0x60, 0x20);
+    QPalette palette = form.palette();
+    palette.setColor(QPalette::Window, green);
+    form.setPalette(palette);
+    QVERIFY(windows.show());
+    paintPending();
+    const qsizetype kept = pictures(form).count();
+    const quint64 reused = pictures(form).reused();
+    // The last digit's part of the time stack.
+    const QRect box = form.Lab1_Time_Number->geometry();
+    const QRect part(box.right() - box.width() / 6, box.top(), box.width() / 6, box.height());
+    QImage onWhite(form.size(), QImage::Format_RGB32);
+    std::vector<PaintedItem *> order;
+    for (PaintedLabel *label : {form.Lab1_Time_Shade, form.Lab1_TV3, form.Lab1_TV2, form.Lab1_TV1, form.Lab1_Time_Number})
+        order.push_back(label);
+    for (int round = 0; round < 2; ++round) {
+        onWhite.fill(Qt::white);
+        QPainter painter(&onWhite);
+        PaintedItem::paintAll(painter, order, part);
+    }
+    int white = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x) {
+            QVERIFY(onWhite.pixel(x, y) != green.rgb());
+            white += onWhite.pixel(x, y) == QColor(Qt::white).rgb();
+        }
+    QVERIFY(white > 0);
+    QCOMPARE(pictures(form).count(), kept);
+    QCOMPARE(pictures(form).reused(), reused);
+}
+
+QTEST_MAIN(KeptPicturesTest)
+#include "tst_kept_pictures.moc"
