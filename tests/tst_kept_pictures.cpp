@@ -91,7 +91,7 @@ Run tickThrough(const QByteArray &settings, int seconds, bool keeping)
     pictures(form).keeping = keeping;
     if (!windows.show())
         return run;
-    form.Pan1_DateClick();
+    ui(form).Pan1_DateClick();
     paintPending();
     const quint64 reusedBefore = pictures(form).reused();
     const auto keep = [&] {
@@ -102,7 +102,7 @@ Run tickThrough(const QByteArray &settings, int seconds, bool keeping)
     // Every second of a minute and more: the second minute shows again what the first showed.
     for (int i = 1; i <= seconds; ++i) {
         windows.fake.clock.set(start.addSecs(i).addMSecs(5));
-        form.Timer1Timer();
+        ui(form).Timer1Timer();
         paintPending();
         keep();
     }
@@ -110,7 +110,7 @@ Run tickThrough(const QByteArray &settings, int seconds, bool keeping)
     const QDate day(2026, 2, 20);
     for (int i = 0; i < 24; ++i) {
         windows.fake.clock.current.setDate(day.addDays(i % 12));
-        form.refreshDate();
+        ui(form).Pan1_DateClick(); // in date mode already: the date read afresh
         paintPending();
         keep();
     }
@@ -147,7 +147,7 @@ void KeptPicturesTest::aPictureShowsWhatAFreshDrawingShows()
     for (int round = 0; round < 2; ++round)
         for (int s = 1; s <= 9; ++s) {
             windows.fake.clock.set(QTime(10, round, s, 5));
-            form.Timer1Timer();
+            ui(form).Timer1Timer();
             paintPending();
             QCOMPARE(differingRows(held(form), fresh(form)), 0);
         }
@@ -162,14 +162,14 @@ void KeptPicturesTest::aChangeOfLookDropsThePictures()
     paintPending();
     const auto tick = [&](QTime time) {
         windows.fake.clock.set(time.addMSecs(5));
-        form.Timer1Timer();
+        ui(form).Timer1Timer();
         paintPending();
     };
     for (int s = 1; s <= 3; ++s)
         tick(QTime(9, 0, s));
     QVERIFY(pictures(form).count() > 0);
     // The same seconds in another colour: nothing of the first colour may come back.
-    for (PaintedLabel *layer : {form.Lab1_TV1, form.Lab1_TV2, form.Lab1_TV3})
+    for (PaintedLabel *layer : {ui(form).Lab1_TV1, ui(form).Lab1_TV2, ui(form).Lab1_TV3})
         layer->setFontColour(0x0000ff);
     paintPending();
     const quint64 reused = pictures(form).reused();
@@ -212,11 +212,11 @@ void KeptPicturesTest::onlyTheWindowsOwnPaintUsesThem()
     const qsizetype kept = pictures(form).count();
     const quint64 reused = pictures(form).reused();
     // The last digit's part of the time stack.
-    const QRect box = form.Lab1_Time_Number->geometry();
+    const QRect box = ui(form).Lab1_Time_Number->geometry();
     const QRect part(box.right() - box.width() / 6, box.top(), box.width() / 6, box.height());
     QImage onWhite(form.size(), QImage::Format_RGB32);
     std::vector<PaintedItem *> order;
-    for (PaintedLabel *label : {form.Lab1_Time_Shade, form.Lab1_TV3, form.Lab1_TV2, form.Lab1_TV1, form.Lab1_Time_Number})
+    for (PaintedLabel *label : {ui(form).Lab1_Time_Shade, ui(form).Lab1_TV3, ui(form).Lab1_TV2, ui(form).Lab1_TV1, ui(form).Lab1_Time_Number})
         order.push_back(label);
     for (int round = 0; round < 2; ++round) {
         onWhite.fill(Qt::white);
