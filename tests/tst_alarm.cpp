@@ -49,6 +49,7 @@ private slots:
     void noPrefillWhenThePageIsAlreadyInFront();
     void actionSwitchesEnableTheirControls();
     void fileChoice();
+    void fileButtonClicksOpenOneDialog();
     void refusals_data();
     void refusals();
     void armingStartsBothTimers();
@@ -240,6 +241,59 @@ void AlarmTest::fileChoice()
     ui(form).SBut_OpenFileClick(); // cancelled
     QCOMPARE(w.fake.dialogs.fileSeeds.last(), longPath);
     QCOMPARE(ui(form).Edit3_OpenFile->text(), longPath);
+}
+
+// The dialog opens once the click is over. Clicks that come before it opens (a double click
+// read in one batch, two presses of a screen reader) open it once, never one inside another.
+void AlarmTest::fileButtonClicksOpenOneDialog()
+{
+    // Counts the file dialogs shown, and how many stood open at once.
+    struct Shows : QObject {
+        int shown = 0;
+        int open = 0;
+        int mostAtOnce = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (qobject_cast<QFileDialog *>(watched) && event->type() == QEvent::Show) {
+                ++shown;
+                mostAtOnce = std::max(mostAtOnce, ++open);
+            } else if (qobject_cast<QFileDialog *>(watched) && event->type() == QEvent::Hide) {
+                --open;
+            }
+            return false;
+        }
+    } shows;
+    qApp->installEventFilter(&shows);
+
+    QtDialogs dialogs;
+    WindowsFixture w({.dialogs = &dialogs});
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    ui(form).Pan1_OptionClick();
+    ui(form).CBox_OpenFile->setChecked(true);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, form, [&] {
+        for (QFileDialog *dialog : form->findChildren<QFileDialog *>())
+            if (dialog->isVisible())
+                dialog->reject();
+    });
+    poll.start(50);
+
+    ui(form).SBut_OpenFile->click();
+    ui(form).SBut_OpenFile->click();
+    QCOMPARE(shows.shown, 0);
+    QTRY_COMPARE(shows.shown, 1);
+    QTRY_COMPARE(shows.open, 0);
+    // Whatever the clicks left queued has run by now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(shows.shown, 1);
+    QCOMPARE(shows.mostAtOnce, 1);
+    // Afterwards the button opens the dialog again.
+    QTest::mouseClick(ui(form).SBut_OpenFile, Qt::LeftButton);
+    QTRY_COMPARE(shows.shown, 2);
+    QTRY_COMPARE(shows.open, 0);
+    qApp->removeEventFilter(&shows);
 }
 
 void AlarmTest::refusals_data()

@@ -465,9 +465,17 @@ void TForm1::connectReactions()
     connect(CBox_Message, &QCheckBox::toggled, this, reaction(&TForm1::CBox_MessageClick));
     connect(CBox_OpenFile, &QCheckBox::toggled, this, reaction(&TForm1::CBox_OpenFileClick));
     // Queued: a screen reader's press runs the button's click inside its call on the bus, and
-    // the modal file dialog would hold that call open until the dialog closes.
-    connect(SBut_OpenFile, &QToolButton::clicked, this, reaction(&TForm1::SBut_OpenFileClick),
-            Qt::QueuedConnection);
+    // the modal file dialog would hold that call open until the dialog closes. A click while
+    // the choice waits or its dialog is open makes no second dialog.
+    connect(SBut_OpenFile, &QToolButton::clicked, this, [this] {
+        if (m_fileChoicePending)
+            return;
+        m_fileChoicePending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            react([this] { SBut_OpenFileClick(); });
+            m_fileChoicePending = false;
+        }, Qt::QueuedConnection);
+    });
     connect(Pan3_Alarm, &BevelPanel::clicked, this, reaction(&TForm1::Pan3_AlarmClick));
     // The message and the file have no reactions of their own: the alarm keeps what they hold.
     connect(Edit3_Message, &QLineEdit::textChanged, m_alarm, &Alarm::setMessage);

@@ -266,6 +266,7 @@ private:
     std::unique_ptr<PaintedFrame> m_optionFrame;
     std::vector<PaintedItem *> m_paintOrder;
     bool m_centred = false;
+    bool m_fileChoicePending = false;
     bool m_clockStopped = false;
     std::function<void()> m_endProgram;
     std::function<void()> m_endSession;
