@@ -50,6 +50,8 @@ private slots:
     void actionSwitchesEnableTheirControls();
     void fileChoice();
     void fileButtonClicksOpenOneDialog();
+    void queuedFileChoiceFollowsItsButton_data();
+    void queuedFileChoiceFollowsItsButton();
     void refusals_data();
     void refusals();
     void armingStartsBothTimers();
@@ -294,6 +296,44 @@ void AlarmTest::fileButtonClicksOpenOneDialog()
     QTRY_COMPARE(shows.shown, 2);
     QTRY_COMPARE(shows.open, 0);
     qApp->removeEventFilter(&shows);
+}
+
+void AlarmTest::queuedFileChoiceFollowsItsButton_data()
+{
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("nothing between") << QString() << true;
+    // The click and the switch read in one batch (two quick presses, a screen reader's two
+    // calls): the switch has turned the file action and its button off.
+    QTest::newRow("file action switched off") << QStringLiteral("switch off") << false;
+    // The window went off the screen before its dialog could open.
+    QTest::newRow("window hidden") << QStringLiteral("hide") << false;
+}
+
+// The dialog opens after the click: by then the click may stand for nothing. A button turned
+// off, or a window no longer shown, opens no dialog and takes no file.
+void AlarmTest::queuedFileChoiceFollowsItsButton()
+{
+    QFETCH(QString, between);
+    QFETCH(bool, opens);
+    WindowsFixture w;
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    ui(form).CBox_OpenFile->setChecked(true);
+    ui(form).Edit3_OpenFile->setText(QStringLiteral("/tmp/before.txt"));
+    w.fake.dialogs.files = {QStringLiteral("/tmp/chosen.txt")};
+
+    ui(form).SBut_OpenFile->click();
+    if (between == QLatin1String("switch off"))
+        ui(form).CBox_OpenFile->setChecked(false);
+    else if (between == QLatin1String("hide"))
+        form->hide();
+    QCOMPARE(w.fake.dialogs.fileSeeds.size(), 0);
+    // Whatever the click left queued runs now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.fake.dialogs.fileSeeds.size(), opens ? 1 : 0);
+    QCOMPARE(ui(form).Edit3_OpenFile->text(), opens ? QStringLiteral("/tmp/chosen.txt") : QStringLiteral("/tmp/before.txt"));
 }
 
 void AlarmTest::refusals_data()

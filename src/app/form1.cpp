@@ -466,13 +466,15 @@ void TForm1::connectReactions()
     connect(CBox_OpenFile, &QCheckBox::toggled, this, reaction(&TForm1::CBox_OpenFileClick));
     // Queued: a screen reader's press runs the button's click inside its call on the bus, and
     // the modal file dialog would hold that call open until the dialog closes. A click while
-    // the choice waits or its dialog is open makes no second dialog.
+    // the choice waits or its dialog is open makes no second dialog, and a button switched
+    // off or hidden in the meantime opens none.
     connect(SBut_OpenFile, &QToolButton::clicked, this, [this] {
         if (m_fileChoicePending)
             return;
         m_fileChoicePending = true;
         QMetaObject::invokeMethod(this, [this] {
-            react([this] { SBut_OpenFileClick(); });
+            if (SBut_OpenFile->isEnabled() && SBut_OpenFile->isVisible())
+                react([this] { SBut_OpenFileClick(); });
             m_fileChoicePending = false;
         }, Qt::QueuedConnection);
     });
