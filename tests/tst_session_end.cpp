@@ -4,6 +4,7 @@
 // session end saves the look when asked for, shows no note and no box, says on standard error
 // that an armed alarm will not ring, and leaves the event loop at once.
 #include "app/session_end.h"
+#include "platform/desktop_services.h"
 #include "platform/edit_box.h"
 #include "platform/unix_signals.h"
 #include "support/alarm_steps.h"
@@ -11,6 +12,9 @@
 #include "support/windows_fixture.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <csignal>
@@ -93,6 +97,8 @@ private slots:
     void signalsEndTheSession_data();
     void signalsEndTheSession();
     void sessionManagerEndsAtOnce();
+    void fileChoiceQueuedAtTheEndOpensNothing();
+    void signalWhileTheFileDialogIsOpen();
     void nothingSavedWhenNotAsked();
     void failedSaveGoesToStandardError();
     void ownEndIsNoSessionEnd_data();
@@ -191,6 +197,55 @@ void SessionEndTest::sessionManagerEndsAtOnce()
     QVERIFY(hasLine(readAll(w.settingsPath()), "Long=2"));
     QCOMPARE(written, QStringLiteral("tavrix: the session manager ended the session: the alarm set for "
                                      "19:09 will not ring\n"));
+}
+
+void SessionEndTest::fileChoiceQueuedAtTheEndOpensNothing()
+{
+    // The file button's click opens its dialog from the event loop; the session ends before
+    // the loop gets there. A modal dialog opened then would hold the ended program open.
+    WindowsFixture w(QTime(6, 0, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    SessionEnd sessionEnd(form);
+    ui(form).CBox_OpenFile->setChecked(true);
+
+    const int code = runEventLoop([form] {
+        ui(form).SBut_OpenFile->click();
+        sessionManagerEndsTheSession();
+    });
+    QCOMPARE(code, 0);
+    QVERIFY(form->sessionEnded());
+    QCOMPARE(w.fake.dialogs.fileSeeds.size(), 0);
+}
+
+void SessionEndTest::signalWhileTheFileDialogIsOpen()
+{
+    // The real file dialog stands open in its own loop when the signal comes: the session
+    // still ends at once, and the dialog takes no file into the box.
+    QtDialogs dialogs;
+    WindowsFixture w({.time = QTime(6, 0, 0), .dialogs = &dialogs});
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    SessionEnd sessionEnd(form);
+    ui(form).CBox_OpenFile->setChecked(true);
+    ui(form).Edit3_OpenFile->setText(QStringLiteral("/tmp/before.txt"));
+    bool raised = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QFileDialog *dialog : form->findChildren<QFileDialog *>())
+            if (dialog->isVisible() && !raised) {
+                raised = true;
+                ::raise(SIGTERM);
+            }
+    });
+    watch.start(20);
+
+    const int code = runEventLoop([form] { ui(form).SBut_OpenFile->click(); });
+    QVERIFY(raised);
+    QCOMPARE(code, 0);
+    QCOMPARE(sessionEnd.endingSignal(), SIGTERM);
+    QVERIFY(form->sessionEnded());
+    QCOMPARE(ui(form).Edit3_OpenFile->text(), QStringLiteral("/tmp/before.txt"));
 }
 
 void SessionEndTest::nothingSavedWhenNotAsked()
