@@ -18,11 +18,16 @@ const QPoint DateNumber(10, 104);
 // Where the shadows stand until the first placement moves them: this far from the third layers.
 constexpr int DesignDistance = 5;
 
-void writeStack(const DigitStack &stack, const QString &text)
+// Returns whether the text changed.
+bool writeStack(const DigitStack &stack, const QString &text)
 {
+    bool changed = stack.number->text() != text;
     stack.number->setText(text);
-    for (PaintedLabel *copy : {stack.shade, stack.layers[0], stack.layers[1], stack.layers[2]})
+    for (PaintedLabel *copy : {stack.shade, stack.layers[0], stack.layers[1], stack.layers[2]}) {
+        changed = changed || copy->text() != stack.number->text();
         copy->setText(stack.number->text());
+    }
+    return changed;
 }
 } // namespace
 
@@ -62,12 +67,14 @@ ClockFace::~ClockFace() = default;
 
 void ClockFace::showTime(const QTime &time)
 {
-    writeStack(m_time, LocaleFormats::longTime(time));
+    if (writeStack(m_time, LocaleFormats::longTime(time)))
+        PaintedItem::settleRuns(paintOrder());
 }
 
 void ClockFace::showDate(const QDate &date)
 {
-    writeStack(m_date, LocaleFormats::shortDate(date));
+    if (writeStack(m_date, LocaleFormats::shortDate(date)))
+        PaintedItem::settleRuns(paintOrder());
 }
 
 const FontSpec &ClockFace::font(Stack which) const

@@ -6,9 +6,11 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QVarLengthArray>
 #include <memory>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 class QWidget;
 
@@ -41,14 +43,25 @@ public:
     // A part painted before with the same content around it is copied from its finished
     // picture, background included.
     static void paintAll(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty);
+    // After a change of texts, before the surface paints: a stack whose layers the new text
+    // turns from drawn together to one by one (or back) is repainted whole, as every glyph of
+    // it blends anew.
+    static void settleRuns(const std::vector<PaintedItem *> &order);
 
 protected:
     QWidget *surface() const { return m_surface; }
     void repaint() const;
 
 private:
+    // For each item of the order: the first item of its run of stacked labels (shifted left by
+    // two) and how the run is drawn.
+    enum RunDrawn : quint32 { NotInRun = 0, Alone = 1, Together = 2, OneByOne = 3 };
+    using RunsDrawn = QVarLengthArray<quint32, 16>;
+    static RunsDrawn noteRuns(const std::vector<PaintedItem *> &order, const QRect &dirty, qreal ratio,
+                              const QPaintDevice *device);
     static void paintItems(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty);
-    static bool paintFromPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty);
+    static bool paintFromPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty,
+                                 const RunsDrawn &runs);
 
     QWidget *m_surface;
     QRect m_box;
@@ -91,6 +104,7 @@ public:
 
 private:
     class Glyphs;
+    class Stack;
     friend class PaintedItem;
 
     bool joins(const PaintedLabel &base) const;
@@ -102,6 +116,9 @@ private:
     int m_spreadLeft = 0;
     int m_spreadRight = 0;
     mutable std::unique_ptr<Glyphs> m_glyphs;
+    // As a stack's bottom layer: whether its layers were last drawn on the surface together
+    // (1) or one by one (0), or not yet (-1).
+    mutable int m_drawnApart = -1;
     std::shared_ptr<char> m_life = std::make_shared<char>();
 };
 
