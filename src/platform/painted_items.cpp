@@ -508,7 +508,8 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
         || (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied))
         return false;
 
-    // The look: everything that decides the picture but the texts.
+    // The look: everything that decides the picture but the texts and the places, which the
+    // content names relative to the part.
     QVarLengthArray<quint64, 96> look{quint64(ratio), quint64(target->format()), quint64(background.color().rgba())};
     std::vector<std::shared_ptr<const void>> fonts;
     // The part's content, relative to the part: the same digits standing elsewhere, or at the
@@ -527,8 +528,7 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
     for (size_t i = 0; i < order.size(); ++i) {
         const PaintedItem *item = order[i];
         const QRect box = item->geometry();
-        look << i << quint64(item->isVisible()) << quint64(box.x()) << quint64(box.y()) << quint64(box.width())
-             << quint64(box.height());
+        look << i << quint64(item->isVisible()) << quint64(box.width()) << quint64(box.height());
         if (const auto *label = dynamic_cast<const PaintedLabel *>(item)) {
             const PaintedLabel::Glyphs &glyphs = *label->m_glyphs;
             if (label->surface() != surface || glyphs.dpi() != surface->logicalDpiY())
