@@ -417,8 +417,22 @@ void PaintedLabel::paintTogether(QPainter &painter, const std::vector<const Pain
 void PaintedItem::paintAll(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty)
 {
     const RunsDrawn runs = noteRuns(order, dirty, painter.device()->devicePixelRatioF(), painter.device());
-    if (!paintFromPicture(painter, order, dirty, runs))
-        paintItems(painter, order, dirty);
+    if (paintFromPicture(painter, order, dirty, runs))
+        return;
+    // A surface that leaves its background to its own paint gets it here, as the toolkit
+    // would have filled it.
+    for (const PaintedItem *item : order)
+        if (QWidget *surface = item->surface()) {
+            if (painter.device() == surface && surface->testAttribute(Qt::WA_OpaquePaintEvent)) {
+                const QBrush own = surface->palette().brush(surface->backgroundRole());
+                if (!surface->autoFillBackground() || !own.isOpaque())
+                    painter.fillRect(dirty, surface->palette().brush(QPalette::Window));
+                if (surface->autoFillBackground())
+                    painter.fillRect(dirty, own);
+            }
+            break;
+        }
+    paintItems(painter, order, dirty);
 }
 
 void PaintedItem::settleRuns(const std::vector<PaintedItem *> &order)
@@ -490,14 +504,13 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
             share = label->m_glyphs->share();
             break;
         }
-    // The toolkit fills the background only for the surface's own paint.
+    // Only the surface's own paint: the picture holds its background.
     if (!surface || !share->cells.keeping || painter.device() != surface || dirty.isEmpty() || qint64(dirty.width()) * dirty.height() * 4 > qint64(surface->width()) * surface->height())
         return false;
-    // Only what the toolkit paints below the items the same way every time: a window's own
-    // background of one opaque colour, on an image in whole device pixels.
-    if (!surface->isWindow() || surface->testAttribute(Qt::WA_OpaquePaintEvent)
-        || surface->testAttribute(Qt::WA_NoSystemBackground) || surface->testAttribute(Qt::WA_TranslucentBackground)
-        || surface->testAttribute(Qt::WA_StyledBackground))
+    // Only what lies below the items the same way every time: a window's own background of one
+    // opaque colour, filled by the toolkit or by paintAll, on an image in whole device pixels.
+    if (!surface->isWindow() || surface->testAttribute(Qt::WA_NoSystemBackground)
+        || surface->testAttribute(Qt::WA_TranslucentBackground) || surface->testAttribute(Qt::WA_StyledBackground))
         return false;
     const QBrush background = surface->palette().brush(surface->autoFillBackground() ? surface->backgroundRole() : QPalette::Window);
     if (background.style() != Qt::SolidPattern || background.color().alpha() != 255)
