@@ -61,20 +61,25 @@ ClockFace::ClockFace(QWidget *surface, const FaceLook &look, const QString &time
     };
     m_timeFrame = frame(TimeFrame);
     m_dateFrame = frame(DateFrame);
+    m_order = {m_date.shade,  m_date.layers[2], m_date.layers[1], m_date.layers[0],
+               m_time.shade,  m_dateFrame,      m_timeFrame,      m_time.layers[2],
+               m_time.layers[1], m_time.layers[0], m_time.number, m_date.number};
 }
 
 ClockFace::~ClockFace() = default;
 
 void ClockFace::showTime(const QTime &time)
 {
+    const PaintedItem::GatheredRepaints once(m_order);
     if (writeStack(m_time, LocaleFormats::longTime(time)))
-        PaintedItem::settleRuns(paintOrder());
+        PaintedItem::settleRuns(m_order);
 }
 
 void ClockFace::showDate(const QDate &date)
 {
+    const PaintedItem::GatheredRepaints once(m_order);
     if (writeStack(m_date, LocaleFormats::shortDate(date)))
-        PaintedItem::settleRuns(paintOrder());
+        PaintedItem::settleRuns(m_order);
 }
 
 const FontSpec &ClockFace::font(Stack which) const
@@ -127,7 +132,5 @@ void ClockFace::placeShadows(int distance)
 
 std::vector<PaintedItem *> ClockFace::paintOrder() const
 {
-    return {m_date.shade,  m_date.layers[2], m_date.layers[1], m_date.layers[0],
-            m_time.shade,  m_dateFrame,      m_timeFrame,      m_time.layers[2],
-            m_time.layers[1], m_time.layers[0], m_time.number, m_date.number};
+    return m_order;
 }

@@ -404,6 +404,28 @@ std::shared_ptr<FontGlyphs> SurfaceGlyphs::glyphsFor(const QFont &font, const QW
     return made;
 }
 
+void SurfaceGlyphs::askRepaint(QWidget *surface, const QRect &part)
+{
+    // A stack's layers ask one after the other; a part already asked for since the surface
+    // last painted is in the repaint the toolkit holds.
+    if (!surface || part.isEmpty() || pending.contains(part))
+        return;
+    pending |= part;
+    if (m_gathering)
+        m_unasked = true;
+    else
+        surface->update(pending);
+}
+
+void SurfaceGlyphs::release(QWidget *surface)
+{
+    if (--m_gathering > 0 || !m_unasked)
+        return;
+    m_unasked = false;
+    if (surface)
+        surface->update(pending);
+}
+
 bool SurfaceGlyphs::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint && watched == parent())

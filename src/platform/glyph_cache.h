@@ -201,6 +201,11 @@ public:
 
     std::shared_ptr<FontGlyphs> glyphsFor(const QFont &font, const QWidget *surface);
 
+    // A label's part to repaint. While gathering, the surface is asked once, at the end.
+    void askRepaint(QWidget *surface, const QRect &part);
+    void gather() { ++m_gathering; }
+    void release(QWidget *surface);
+
     QRect pending;
     CellPictures cells;
 
@@ -209,6 +214,8 @@ protected:
 
 private:
     std::map<QString, std::weak_ptr<FontGlyphs>> m_fonts;
+    int m_gathering = 0;
+    bool m_unasked = false;
 };
 
 } // namespace GlyphCache

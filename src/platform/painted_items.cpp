@@ -81,15 +81,7 @@ public:
         return changed;
     }
 
-    void askRepaint(QWidget *surface, const QRect &part)
-    {
-        // A stack's layers ask one after the other; a part already asked for since the surface
-        // last painted is in the repaint the toolkit holds.
-        if (!surface || part.isEmpty() || m_share->pending.contains(part))
-            return;
-        m_share->pending |= part;
-        surface->update(m_share->pending);
-    }
+    void askRepaint(QWidget *surface, const QRect &part) { m_share->askRepaint(surface, part); }
 
     void useColour(const QColor &colour)
     {
@@ -433,6 +425,23 @@ void PaintedItem::paintAll(QPainter &painter, const std::vector<PaintedItem *> &
             break;
         }
     paintItems(painter, order, dirty);
+}
+
+PaintedItem::GatheredRepaints::GatheredRepaints(const std::vector<PaintedItem *> &order)
+{
+    for (const PaintedItem *item : order)
+        if (const auto *label = dynamic_cast<const PaintedLabel *>(item); label && label->surface()) {
+            m_surface = label->surface();
+            m_share = label->m_glyphs->share();
+            m_share->gather();
+            return;
+        }
+}
+
+PaintedItem::GatheredRepaints::~GatheredRepaints()
+{
+    if (m_share)
+        m_share->release(m_surface);
 }
 
 void PaintedItem::settleRuns(const std::vector<PaintedItem *> &order)

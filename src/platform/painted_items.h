@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+namespace GlyphCache {
+class SurfaceGlyphs;
+}
 class QPaintDevice;
 class QPainter;
 class QWidget;
@@ -47,6 +50,20 @@ public:
     // turns from drawn together to one by one (or back) is repainted whole, as every glyph of
     // it blends anew.
     static void settleRuns(const std::vector<PaintedItem *> &order);
+
+    // While one stands, the labels of the order ask their surface to repaint once, when it
+    // goes, for all the parts their changes asked for: one request for a stack's five labels.
+    class GatheredRepaints {
+    public:
+        explicit GatheredRepaints(const std::vector<PaintedItem *> &order);
+        ~GatheredRepaints();
+        GatheredRepaints(const GatheredRepaints &) = delete;
+        GatheredRepaints &operator=(const GatheredRepaints &) = delete;
+
+    private:
+        QWidget *m_surface = nullptr;
+        GlyphCache::SurfaceGlyphs *m_share = nullptr;
+    };
 
 protected:
     QWidget *surface() const { return m_surface; }
