@@ -381,17 +381,36 @@ private:
     FontGlyphs::Together *m_set = nullptr;
 };
 
+bool PaintedLabel::drawnApart(const std::vector<const PaintedLabel *> &run, qreal ratio)
+{
+    // Asked for each run at every paint and change of text: decided again only when the text,
+    // a layer's place or the pixel ratio changed (the colours do not decide it).
+    Decision &known = run.front()->m_decision;
+    const std::shared_ptr<const Layout> &layout = run.front()->m_glyphs->layoutShare();
+    bool same = known.layout == layout && known.ratio == ratio && known.places.size() == qsizetype(run.size());
+    for (size_t i = 0; same && i < run.size(); ++i)
+        same = known.places[qsizetype(i)] == run[i]->geometry().topLeft();
+    if (same)
+        return known.apart;
+    known.layout = layout;
+    known.ratio = ratio;
+    known.places.clear();
+    for (const PaintedLabel *label : run)
+        known.places.append(label->geometry().topLeft());
+    known.apart = Stack(run, ratio).apart();
+    return known.apart;
+}
+
 void PaintedLabel::paintTogether(QPainter &painter, const std::vector<const PaintedLabel *> &run, const QRect &dirty)
 {
     const qreal ratio = painter.device()->devicePixelRatioF();
-    Stack stack(run, ratio);
-    const bool apart = stack.apart();
-    if (!apart) {
+    if (!drawnApart(run, ratio)) {
         for (const PaintedLabel *label : run)
             if (label->geometry().intersects(dirty))
                 label->paint(painter, dirty);
         return;
     }
+    Stack stack(run, ratio);
     for (size_t i = 0; i < stack.count(); ++i) {
         if (!stack.reach(i).intersects(dirty))
             continue;
@@ -464,7 +483,7 @@ PaintedItem::RunsDrawn PaintedItem::noteRuns(const std::vector<PaintedItem *> &o
     const auto endRun = [&] {
         if (run.size() > 1) {
             const PaintedLabel &base = *run.front();
-            const bool apart = PaintedLabel::Stack(run, ratio).apart();
+            const bool apart = PaintedLabel::drawnApart(run, ratio);
             if (base.surface() && device == base.surface()) {
                 // A change of text that turns the layers from drawn together to one by one, or
                 // back, changes how every glyph blends: the glyphs outside this part too.

@@ -4,6 +4,7 @@
 #include "platform/font_spec.h"
 
 #include <QFont>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QVarLengthArray>
@@ -126,6 +127,8 @@ private:
 
     bool joins(const PaintedLabel &base) const;
     static void paintTogether(QPainter &painter, const std::vector<const PaintedLabel *> &run, const QRect &dirty);
+    // Whether a run of a stack's layers is drawn glyph by glyph from one image of all layers.
+    static bool drawnApart(const std::vector<const PaintedLabel *> &run, qreal ratio);
 
     QString m_text;
     FontSpec m_font;
@@ -136,6 +139,14 @@ private:
     // As a stack's bottom layer: whether its layers were last drawn on the surface together
     // (1) or one by one (0), or not yet (-1).
     mutable int m_drawnApart = -1;
+    // As a stack's bottom layer: what drawnApart last decided, and for what.
+    struct Decision {
+        std::shared_ptr<const void> layout;
+        qreal ratio = 0;
+        QVarLengthArray<QPoint, 5> places;
+        bool apart = false;
+    };
+    mutable Decision m_decision;
     std::shared_ptr<char> m_life = std::make_shared<char>();
 };
 
