@@ -20,9 +20,7 @@ QImage held(QWidget &window)
     return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The whole window drawn afresh: too large a part to be kept, so drawn item by item. (At some
-// seconds a run of repaints and a fresh drawing differ by one in a colour channel, pictures or
-// not: the runs below are checked against the same repaints drawn item by item.)
+// The whole window drawn afresh: too large a part to be kept, so drawn item by item.
 QImage fresh(QWidget &window)
 {
     return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -56,6 +54,8 @@ private slots:
     void everyTickShowsAFreshDrawing_data();
     void everyTickShowsAFreshDrawing();
     void aPictureShowsWhatAFreshDrawingShows();
+    void theSameDigitsElsewhereShowOnePicture_data();
+    void theSameDigitsElsewhereShowOnePicture();
     void aChangeOfLookDropsThePictures();
     void onlyTheWindowsOwnPaintUsesThem();
 };
@@ -152,6 +152,70 @@ void KeptPicturesTest::aPictureShowsWhatAFreshDrawingShows()
             QCOMPARE(differingRows(held(form), fresh(form)), 0);
         }
     QVERIFY(pictures(form).reused() >= 8);
+}
+
+void KeptPicturesTest::theSameDigitsElsewhereShowOnePicture_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QPoint>("by");
+    QTest::newRow("as first started, right and down") << QByteArray() << QPoint(3, 2);
+    QTest::newRow("as first started, left") << QByteArray() << QPoint(-5, 0);
+    QTest::newRow("volume off, shadow at 0, up") << QByteArray("[Option]\r\nCBox_V=1\r\nLong=0\r\n") << QPoint(0, -1);
+}
+
+namespace {
+struct Shown {
+    QList<QByteArray> held;
+    quint64 reusedAfterMove = 0;
+};
+
+// Ten seconds, then the time stack moved by whole pixels, then the same ten seconds again.
+Shown showMoved(const QByteArray &settings, QPoint by, bool keeping)
+{
+    Shown shown;
+    const QTime start(10, 20, 30);
+    WindowsFixture windows(start, settings);
+    TForm1 &form = *windows.form1;
+    pictures(form).keeping = keeping;
+    if (!windows.show())
+        return shown;
+    paintPending();
+    const auto tickThroughTen = [&] {
+        for (int s = 1; s <= 10; ++s) {
+            windows.fake.clock.set(start.addSecs(s).addMSecs(5));
+            ui(form).Timer1Timer();
+            paintPending();
+            const QImage image = held(form);
+            shown.held.append(QCryptographicHash::hash(QByteArrayView(image.constBits(), image.sizeInBytes()),
+                                                       QCryptographicHash::Sha1));
+        }
+    };
+    tickThroughTen();
+    windows.fake.clock.set(start.addMSecs(5));
+    ui(form).Timer1Timer();
+    for (PaintedLabel *label : {ui(form).Lab1_Time_Number, ui(form).Lab1_Time_Shade, ui(form).Lab1_TV1, ui(form).Lab1_TV2, ui(form).Lab1_TV3})
+        label->move(label->left() + by.x(), label->top() + by.y());
+    paintPending();
+    const quint64 reused = pictures(form).reused();
+    tickThroughTen();
+    shown.reusedAfterMove = pictures(form).reused() - reused;
+    return shown;
+}
+} // namespace
+
+void KeptPicturesTest::theSameDigitsElsewhereShowOnePicture()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QPoint, by);
+    const Shown drawn = showMoved(settings, by, false);
+    QCOMPARE(drawn.held.size(), 20);
+    QCOMPARE(drawn.reusedAfterMove, quint64(0));
+    const Shown copied = showMoved(settings, by, true);
+    QCOMPARE(copied.held.size(), drawn.held.size());
+    for (qsizetype i = 0; i < drawn.held.size(); ++i)
+        QVERIFY2(copied.held[i] == drawn.held[i], qPrintable(QStringLiteral("step %1 differs").arg(i + 1)));
+    // At its new place the stack showed the same seconds from the pictures made at the old.
+    QVERIFY2(copied.reusedAfterMove >= 9, qPrintable(QString::number(copied.reusedAfterMove)));
 }
 
 void KeptPicturesTest::aChangeOfLookDropsThePictures()

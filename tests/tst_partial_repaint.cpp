@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <unistd.h>
 
@@ -66,6 +67,13 @@ QRegion differing(const QImage &a, const QImage &b)
     return region;
 }
 
+// Paints at once what the window was asked to repaint.
+void paintPending()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 // Waits until the window has painted whatever was asked of it.
 void settle(PaintRecorder &recorder)
 {
@@ -98,6 +106,8 @@ private slots:
     void anUnchangedStackCostsNoRepaint();
     void repaintsAddUpToAFreshDrawing_data();
     void repaintsAddUpToAFreshDrawing();
+    void everyTickOfARunShowsAFreshDrawing_data();
+    void everyTickOfARunShowsAFreshDrawing();
     void thePaintLogCountsTheRepaintedPixels();
 };
 
@@ -234,6 +244,62 @@ void PartialRepaintTest::repaintsAddUpToAFreshDrawing()
                                                  .arg(wrong.rectCount())
                                                  .arg(wrong.boundingRect().x()).arg(wrong.boundingRect().y())
                                                  .arg(wrong.boundingRect().width()).arg(wrong.boundingRect().height())));
+    }
+}
+
+void PartialRepaintTest::everyTickOfARunShowsAFreshDrawing_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QTime>("from");
+    QTest::addColumn<int>("seconds");
+    // Whether a stack's layers are drawn together or one by one must not depend on which of its
+    // characters a tick repaints: across turns where glyphs come near each other and part again.
+    struct Look {
+        const char *name;
+        const char *settings;
+    };
+    const Look looks[] = {
+        {"shadow as first started", ""},
+        {"shadow at 0", "Long=0\r\n"},
+        {"shadow at 6", "Long=6\r\n"},
+        {"shadow at 9", "Long=9\r\n"},
+        {"shadow up and left", "Long=-1\r\n"},
+    };
+    for (const Look &look : looks)
+        for (const char *volume : {"", "CBox_V=1\r\n"}) {
+            const QByteArray settings = QByteArray("[Option]\r\n") + look.settings + volume;
+            const QString name = QString::fromLatin1(look.name) + (*volume ? QStringLiteral(", volume off") : QString());
+            QTest::newRow(qPrintable(name + QStringLiteral(", 12:59:50"))) << settings << QTime(12, 59, 50) << 71;
+        }
+    for (const QTime from : {QTime(9, 59, 50), QTime(19, 59, 50), QTime(23, 59, 50), QTime(10, 9, 50)})
+        QTest::newRow(qPrintable(from.toString(QStringLiteral("HH:mm:ss")))) << QByteArray() << from << 25;
+}
+
+void PartialRepaintTest::everyTickOfARunShowsAFreshDrawing()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QTime, from);
+    QFETCH(int, seconds);
+    WindowsFixture windows(from, settings);
+    TForm1 &form = *windows.form1;
+    PaintRecorder recorder(&form);
+    QVERIFY(windows.show());
+    paintPending();
+    for (int i = 1; i < seconds; ++i) {
+        recorder.clear();
+        windows.fake.clock.set(from.addSecs(i).addMSecs(5));
+        ui(form).Timer1Timer();
+        paintPending();
+        QVERIFY(recorder.paints > 0);
+        const QImage shown = held(form);
+        const QImage drawn = fresh(form);
+        for (int y = 0; y < shown.height(); ++y)
+            if (std::memcmp(shown.constScanLine(y), drawn.constScanLine(y), size_t(shown.bytesPerLine())) != 0) {
+                const QRect wrong = differing(shown, drawn).boundingRect();
+                QFAIL(qPrintable(QStringLiteral("after %1: differs within (%2, %3, %4 x %5)")
+                                     .arg(ui(form).Lab1_Time_Number->text())
+                                     .arg(wrong.x()).arg(wrong.y()).arg(wrong.width()).arg(wrong.height())));
+            }
     }
 }
 

@@ -138,6 +138,7 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
     setWindowIcon(icon);
     setFont(WindowFont.toQFont());
     setAutoFillBackground(true);
+    setAttribute(Qt::WA_OpaquePaintEvent); // the clock face fills the background itself, under its pictures none
     setFixedSize(OptionsWidth, FullHeight);
     // Whatever size the window manager forces on it, the window keeps the mode's.
     FixedWindow::keep(this);

@@ -18,11 +18,16 @@ const QPoint DateNumber(10, 104);
 // Where the shadows stand until the first placement moves them: this far from the third layers.
 constexpr int DesignDistance = 5;
 
-void writeStack(const DigitStack &stack, const QString &text)
+// Returns whether the text changed.
+bool writeStack(const DigitStack &stack, const QString &text)
 {
+    bool changed = stack.number->text() != text;
     stack.number->setText(text);
-    for (PaintedLabel *copy : {stack.shade, stack.layers[0], stack.layers[1], stack.layers[2]})
+    for (PaintedLabel *copy : {stack.shade, stack.layers[0], stack.layers[1], stack.layers[2]}) {
+        changed = changed || copy->text() != stack.number->text();
         copy->setText(stack.number->text());
+    }
+    return changed;
 }
 } // namespace
 
@@ -56,18 +61,25 @@ ClockFace::ClockFace(QWidget *surface, const FaceLook &look, const QString &time
     };
     m_timeFrame = frame(TimeFrame);
     m_dateFrame = frame(DateFrame);
+    m_order = {m_date.shade,  m_date.layers[2], m_date.layers[1], m_date.layers[0],
+               m_time.shade,  m_dateFrame,      m_timeFrame,      m_time.layers[2],
+               m_time.layers[1], m_time.layers[0], m_time.number, m_date.number};
 }
 
 ClockFace::~ClockFace() = default;
 
 void ClockFace::showTime(const QTime &time)
 {
-    writeStack(m_time, LocaleFormats::longTime(time));
+    const PaintedItem::GatheredRepaints once(m_order);
+    if (writeStack(m_time, LocaleFormats::longTime(time)))
+        PaintedItem::settleRuns(m_order);
 }
 
 void ClockFace::showDate(const QDate &date)
 {
-    writeStack(m_date, LocaleFormats::shortDate(date));
+    const PaintedItem::GatheredRepaints once(m_order);
+    if (writeStack(m_date, LocaleFormats::shortDate(date)))
+        PaintedItem::settleRuns(m_order);
 }
 
 const FontSpec &ClockFace::font(Stack which) const
@@ -120,7 +132,5 @@ void ClockFace::placeShadows(int distance)
 
 std::vector<PaintedItem *> ClockFace::paintOrder() const
 {
-    return {m_date.shade,  m_date.layers[2], m_date.layers[1], m_date.layers[0],
-            m_time.shade,  m_dateFrame,      m_timeFrame,      m_time.layers[2],
-            m_time.layers[1], m_time.layers[0], m_time.number, m_date.number};
+    return m_order;
 }

@@ -70,6 +70,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<PaintedItem>> m_items;
+    std::vector<PaintedItem *> m_order;
     DigitStack m_time{};
     DigitStack m_date{};
     PaintedFrame *m_timeFrame = nullptr;

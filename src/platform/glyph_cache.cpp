@@ -286,19 +286,19 @@ const GlyphImage &FontGlyphs::coverage(char16_t ch, int xQuarter, int yQuarter, 
     return *m_coverage.insert(key, GlyphImage{std::move(image), area.topLeft() + inked.topLeft()});
 }
 
-QHash<quint64, GlyphImage> &FontGlyphs::together(const QByteArray &arrangement)
+FontGlyphs::Together &FontGlyphs::together(const QByteArray &arrangement)
 {
     ++m_clock;
     for (auto &kept : m_together)
         if (kept.arrangement == arrangement) {
             kept.lastUse = m_clock;
-            return kept.images;
+            return kept;
         }
     if (m_together.size() >= 4)
         m_together.erase(std::min_element(m_together.begin(), m_together.end(),
                                           [](const auto &a, const auto &b) { return a.lastUse < b.lastUse; }));
-    m_together.push_back(Together{arrangement, m_clock, {}});
-    return m_together.back().images;
+    m_together.push_back(Together{arrangement, m_clock, {}, {}, {}, false});
+    return m_together.back();
 }
 
 std::shared_ptr<ColouredGlyphs> FontGlyphs::coloured(QRgb colour)
@@ -402,6 +402,28 @@ std::shared_ptr<FontGlyphs> SurfaceGlyphs::glyphsFor(const QFont &font, const QW
     auto made = std::make_shared<FontGlyphs>(font, surface);
     m_fonts[key] = made;
     return made;
+}
+
+void SurfaceGlyphs::askRepaint(QWidget *surface, const QRect &part)
+{
+    // A stack's layers ask one after the other; a part already asked for since the surface
+    // last painted is in the repaint the toolkit holds.
+    if (!surface || part.isEmpty() || pending.contains(part))
+        return;
+    pending |= part;
+    if (m_gathering)
+        m_unasked = true;
+    else
+        surface->update(pending);
+}
+
+void SurfaceGlyphs::release(QWidget *surface)
+{
+    if (--m_gathering > 0 || !m_unasked)
+        return;
+    m_unasked = false;
+    if (surface)
+        surface->update(pending);
 }
 
 bool SurfaceGlyphs::eventFilter(QObject *watched, QEvent *event)

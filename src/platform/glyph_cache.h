@@ -98,7 +98,18 @@ public:
 
     // Images of glyphs drawn as several labels at small offsets from each other, one set per
     // arrangement of offsets and colours; the few latest arrangements are kept.
-    QHash<quint64, GlyphImage> &together(const QByteArray &arrangement);
+    struct Together {
+        QByteArray arrangement;
+        quint64 lastUse = 0;
+        QHash<quint64, GlyphImage> images;
+        // Whether the layers may be drawn together, for the last text and place asked about:
+        // a property of the whole text, so that a part of it drawn alone blends as it does
+        // in the whole.
+        std::shared_ptr<const Layout> decidedFor;
+        QPoint decidedAt;
+        bool apart = false;
+    };
+    Together &together(const QByteArray &arrangement);
 
     std::shared_ptr<ColouredGlyphs> coloured(QRgb colour);
 
@@ -138,11 +149,6 @@ private:
         std::shared_ptr<const Layout> from, to;
         QRect part;
     } m_lastChange;
-    struct Together {
-        QByteArray arrangement;
-        quint64 lastUse;
-        QHash<quint64, GlyphImage> images;
-    };
     std::list<Together> m_together;
     quint64 m_clock = 0;
 };
@@ -195,6 +201,11 @@ public:
 
     std::shared_ptr<FontGlyphs> glyphsFor(const QFont &font, const QWidget *surface);
 
+    // A label's part to repaint. While gathering, the surface is asked once, at the end.
+    void askRepaint(QWidget *surface, const QRect &part);
+    void gather() { ++m_gathering; }
+    void release(QWidget *surface);
+
     QRect pending;
     CellPictures cells;
 
@@ -203,6 +214,8 @@ protected:
 
 private:
     std::map<QString, std::weak_ptr<FontGlyphs>> m_fonts;
+    int m_gathering = 0;
+    bool m_unasked = false;
 };
 
 } // namespace GlyphCache

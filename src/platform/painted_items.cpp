@@ -81,15 +81,7 @@ public:
         return changed;
     }
 
-    void askRepaint(QWidget *surface, const QRect &part)
-    {
-        // A stack's layers ask one after the other; a part already asked for since the surface
-        // last painted is in the repaint the toolkit holds.
-        if (!surface || part.isEmpty() || m_share->pending.contains(part))
-            return;
-        m_share->pending |= part;
-        surface->update(m_share->pending);
-    }
+    void askRepaint(QWidget *surface, const QRect &part) { m_share->askRepaint(surface, part); }
 
     void useColour(const QColor &colour)
     {
@@ -103,6 +95,7 @@ public:
     QRgb colourValue() const { return m_colourValue; }
     FontGlyphs *font() const { return m_font.get(); }
     const std::shared_ptr<FontGlyphs> &fontShare() const { return m_font; }
+    const std::shared_ptr<const Layout> &layoutShare() const { return m_layout; }
     SurfaceGlyphs *share() const { return m_share; }
 
     void paint(QPainter &painter, QRect box, const QRect &dirty, const QColor &colour)
@@ -272,36 +265,49 @@ bool PaintedLabel::joins(const PaintedLabel &base) const
            || (mine.layout().text == theirs.layout().text && mine.layout().box == theirs.layout().box);
 }
 
-void PaintedLabel::paintTogether(QPainter &painter, const std::vector<const PaintedLabel *> &run, const QRect &dirty)
-{
+// A stack's layers drawn as one: each glyph's layers in one image, and whether the whole text
+// may be drawn from such images.
+class PaintedLabel::Stack {
+public:
     using DevicePlace = Glyphs::DevicePlace;
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    const PaintedLabel &base = *run.front();
-    const QPoint baseCorner = base.geometry().topLeft();
-    // The arrangement: the pixel ratio, then each layer's place and colour.
-    QVarLengthArray<quint32, 24> numbers{quint32(qRound(ratio * 100))};
-    QRect inside = base.geometry();
-    QPoint nearest, farthest;
-    for (const PaintedLabel *label : run) {
-        const QColor colour = Colours::resolve(label->m_font.colour);
-        label->m_glyphs->useColour(colour);
-        const QPoint apart = label->geometry().topLeft() - baseCorner;
-        numbers << quint32(apart.x()) << quint32(apart.y()) << colour.rgba();
-        inside &= label->geometry();
-        nearest = QPoint(std::min(nearest.x(), apart.x()), std::min(nearest.y(), apart.y()));
-        farthest = QPoint(std::max(farthest.x(), apart.x()), std::max(farthest.y(), apart.y()));
+
+    Stack(const std::vector<const PaintedLabel *> &run, qreal ratio)
+        : m_run(run), m_ratio(ratio), m_base(*run.front()), m_corner(m_base.geometry().topLeft()),
+          m_placed(m_base.m_glyphs->layout().placed)
+    {
+        // The arrangement: the pixel ratio, then each layer's place and colour.
+        QVarLengthArray<quint32, 24> numbers{quint32(qRound(ratio * 100))};
+        m_inside = m_base.geometry();
+        for (const PaintedLabel *label : run) {
+            const QColor colour = Colours::resolve(label->m_font.colour);
+            label->m_glyphs->useColour(colour);
+            const QPoint apart = label->geometry().topLeft() - m_corner;
+            numbers << quint32(apart.x()) << quint32(apart.y()) << colour.rgba();
+            m_inside &= label->geometry();
+            m_nearest = QPoint(std::min(m_nearest.x(), apart.x()), std::min(m_nearest.y(), apart.y()));
+            m_farthest = QPoint(std::max(m_farthest.x(), apart.x()), std::max(m_farthest.y(), apart.y()));
+        }
+        const QByteArray arrangement(reinterpret_cast<const char *>(numbers.constData()),
+                                     qsizetype(numbers.size() * sizeof(quint32)));
+        m_set = &m_base.m_glyphs->font()->together(arrangement);
     }
-    const QByteArray arrangement(reinterpret_cast<const char *>(numbers.constData()),
-                                 qsizetype(numbers.size() * sizeof(quint32)));
-    QHash<quint64, GlyphImage> &images = base.m_glyphs->font()->together(arrangement);
-    const std::vector<Placed> &placed = base.m_glyphs->layout().placed;
+
+    size_t count() const { return m_placed.size(); }
+
+    // Where the layers of a glyph may reach on the surface.
+    QRect reach(size_t index) const
+    {
+        const QRect bounds = m_placed[index].bounds.translated(m_corner);
+        return QRect(bounds.topLeft() + m_nearest, bounds.bottomRight() + m_farthest);
+    }
 
     // The layers of one glyph, bottom first, in one image placed at the bottom layer's glyph.
-    const auto together = [&](size_t index, DevicePlace &at) -> GlyphImage {
-        const Placed &glyph = placed[index];
-        at = Glyphs::place(baseCorner, glyph, ratio);
-        const quint64 key = imageKey(glyph.ch, at.xQuarter, at.yQuarter, ratio);
-        if (auto found = images.constFind(key); found != images.constEnd())
+    const GlyphImage &image(size_t index, DevicePlace &at)
+    {
+        const Placed &glyph = m_placed[index];
+        at = Glyphs::place(m_corner, glyph, m_ratio);
+        const quint64 key = imageKey(glyph.ch, at.xQuarter, at.yQuarter, m_ratio);
+        if (auto found = m_set->images.constFind(key); found != m_set->images.constEnd())
             return *found;
         // Straight from each layer's coverage in its colour: the single-colour images of the
         // layers are never needed on their own.
@@ -312,10 +318,10 @@ void PaintedLabel::paintTogether(QPainter &painter, const std::vector<const Pain
         };
         std::vector<Layer> layers;
         QRect area;
-        FontGlyphs &font = *base.m_glyphs->font();
-        for (const PaintedLabel *label : run) {
-            const DevicePlace own = Glyphs::place(label->geometry().topLeft(), glyph, ratio);
-            const GlyphImage &mask = font.coverage(glyph.ch, own.xQuarter, own.yQuarter, ratio);
+        FontGlyphs &font = *m_base.m_glyphs->font();
+        for (const PaintedLabel *label : m_run) {
+            const DevicePlace own = Glyphs::place(label->geometry().topLeft(), glyph, m_ratio);
+            const GlyphImage &mask = font.coverage(glyph.ch, own.xQuarter, own.yQuarter, m_ratio);
             const QPoint corner = QPoint(own.x - at.x, own.y - at.y) + mask.offset;
             area |= QRect(corner, mask.image.size());
             layers.push_back(Layer{corner, mask.image, qPremultiply(label->m_glyphs->colourValue())});
@@ -327,58 +333,195 @@ void PaintedLabel::paintTogether(QPainter &painter, const std::vector<const Pain
             for (const Layer &layer : layers)
                 paintCoverage(made.image, layer.corner - area.topLeft(), layer.coverage, layer.ink);
         }
-        made.image.setDevicePixelRatio(ratio);
+        made.image.setDevicePixelRatio(m_ratio);
         made.offset = area.topLeft();
-        return *images.insert(key, made);
-    };
-    const auto deviceRect = [](const DevicePlace &at, const GlyphImage &image) {
-        return QRect(QPoint(at.x, at.y) + image.offset, image.image.size());
-    };
+        return *m_set->images.insert(key, made);
+    }
 
-    // The picture is the same as layer after layer only where no glyph's layers reach into its
-    // neighbour's, and none reaches out of its box; otherwise the layers are drawn one by one.
-    const QRectF insideOnDevice(QPointF(inside.topLeft()) * ratio, QSizeF(inside.size()) * ratio);
-    std::vector<std::pair<QPointF, QImage>> pieces;
-    bool separate = true;
-    for (size_t i = 0; i < placed.size() && separate; ++i) {
-        const QRect bounds = placed[i].bounds.translated(baseCorner);
-        const QRect reach(bounds.topLeft() + nearest, bounds.bottomRight() + farthest);
-        if (!reach.intersects(dirty))
+    static QRect onDevice(const DevicePlace &at, const GlyphImage &image)
+    {
+        return QRect(QPoint(at.x, at.y) + image.offset, image.image.size());
+    }
+
+    // The picture is the same as layer after layer only where no glyph's layers reach into
+    // another glyph's, and none reaches out of the boxes. Decided for the whole text, never
+    // for the glyphs a repaint reaches: otherwise a part repainted alone and the same part in
+    // a drawing of the whole could blend differently.
+    bool apart()
+    {
+        const std::shared_ptr<const Layout> &layout = m_base.m_glyphs->layoutShare();
+        if (m_set->decidedFor == layout && m_set->decidedAt == m_corner)
+            return m_set->apart;
+        const QRectF inside(QPointF(m_inside.topLeft()) * m_ratio, QSizeF(m_inside.size()) * m_ratio);
+        QVarLengthArray<QRect, 16> taken;
+        bool apart = true;
+        for (size_t i = 0; i < m_placed.size() && apart; ++i) {
+            DevicePlace at;
+            const QRect area = onDevice(at, image(i, at));
+            if (area.isEmpty())
+                continue;
+            apart = inside.contains(QRectF(area))
+                    && std::none_of(taken.begin(), taken.end(), [&](const QRect &other) { return other.intersects(area); });
+            taken.append(area);
+        }
+        m_set->decidedFor = layout;
+        m_set->decidedAt = m_corner;
+        m_set->apart = apart;
+        return apart;
+    }
+
+private:
+    const std::vector<const PaintedLabel *> &m_run;
+    const qreal m_ratio;
+    const PaintedLabel &m_base;
+    const QPoint m_corner;
+    const std::vector<Placed> &m_placed;
+    QRect m_inside;
+    QPoint m_nearest, m_farthest;
+    FontGlyphs::Together *m_set = nullptr;
+};
+
+bool PaintedLabel::drawnApart(const std::vector<const PaintedLabel *> &run, qreal ratio)
+{
+    // Asked for each run at every paint and change of text: decided again only when the text,
+    // a layer's place or the pixel ratio changed (the colours do not decide it).
+    Decision &known = run.front()->m_decision;
+    const std::shared_ptr<const Layout> &layout = run.front()->m_glyphs->layoutShare();
+    bool same = known.layout == layout && known.ratio == ratio && known.places.size() == qsizetype(run.size());
+    for (size_t i = 0; same && i < run.size(); ++i)
+        same = known.places[qsizetype(i)] == run[i]->geometry().topLeft();
+    if (same)
+        return known.apart;
+    known.layout = layout;
+    known.ratio = ratio;
+    known.places.clear();
+    for (const PaintedLabel *label : run)
+        known.places.append(label->geometry().topLeft());
+    known.apart = Stack(run, ratio).apart();
+    return known.apart;
+}
+
+void PaintedLabel::paintTogether(QPainter &painter, const std::vector<const PaintedLabel *> &run, const QRect &dirty)
+{
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (!drawnApart(run, ratio)) {
+        for (const PaintedLabel *label : run)
+            if (label->geometry().intersects(dirty))
+                label->paint(painter, dirty);
+        return;
+    }
+    Stack stack(run, ratio);
+    for (size_t i = 0; i < stack.count(); ++i) {
+        if (!stack.reach(i).intersects(dirty))
             continue;
-        DevicePlace at;
-        const GlyphImage image = together(i, at);
-        const QRect onDevice = deviceRect(at, image);
+        Stack::DevicePlace at;
+        const GlyphImage &image = stack.image(i, at);
+        const QRect onDevice = Stack::onDevice(at, image);
         if (onDevice.isEmpty())
             continue;
         const QRectF area(QPointF(onDevice.topLeft()) / ratio, QSizeF(onDevice.size()) / ratio);
-        if (!area.intersects(dirty))
-            continue;
-        separate = insideOnDevice.contains(QRectF(onDevice));
-        for (size_t j : {i - 1, i + 1}) {
-            if (j >= placed.size() || !separate)
-                continue;
-            DevicePlace next;
-            const GlyphImage neighbour = together(j, next);
-            separate = !deviceRect(next, neighbour).intersects(onDevice);
-        }
-        pieces.emplace_back(area.topLeft(), image.image);
+        if (area.intersects(dirty))
+            painter.drawImage(area.topLeft(), image.image);
     }
-    if (!separate) {
-        for (const PaintedLabel *label : run)
-            label->paint(painter, dirty);
-        return;
-    }
-    for (const auto &[corner, image] : pieces)
-        painter.drawImage(corner, image);
 }
 
 void PaintedItem::paintAll(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty)
 {
-    if (!paintFromPicture(painter, order, dirty))
-        paintItems(painter, order, dirty);
+    const RunsDrawn runs = noteRuns(order, dirty, painter.device()->devicePixelRatioF(), painter.device());
+    if (paintFromPicture(painter, order, dirty, runs))
+        return;
+    // A surface that leaves its background to its own paint gets it here, as the toolkit
+    // would have filled it.
+    for (const PaintedItem *item : order)
+        if (QWidget *surface = item->surface()) {
+            if (painter.device() == surface && surface->testAttribute(Qt::WA_OpaquePaintEvent)) {
+                const QBrush own = surface->palette().brush(surface->backgroundRole());
+                if (!surface->autoFillBackground() || !own.isOpaque())
+                    painter.fillRect(dirty, surface->palette().brush(QPalette::Window));
+                if (surface->autoFillBackground())
+                    painter.fillRect(dirty, own);
+            }
+            break;
+        }
+    paintItems(painter, order, dirty);
 }
 
-bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty)
+PaintedItem::GatheredRepaints::GatheredRepaints(const std::vector<PaintedItem *> &order)
+{
+    for (const PaintedItem *item : order)
+        if (const auto *label = dynamic_cast<const PaintedLabel *>(item); label && label->surface()) {
+            m_surface = label->surface();
+            m_share = label->m_glyphs->share();
+            m_share->gather();
+            return;
+        }
+}
+
+PaintedItem::GatheredRepaints::~GatheredRepaints()
+{
+    if (m_share)
+        m_share->release(m_surface);
+}
+
+void PaintedItem::settleRuns(const std::vector<PaintedItem *> &order)
+{
+    for (const PaintedItem *item : order)
+        if (item->surface()) {
+            noteRuns(order, QRect(), item->surface()->devicePixelRatioF(), item->surface());
+            return;
+        }
+}
+
+PaintedItem::RunsDrawn PaintedItem::noteRuns(const std::vector<PaintedItem *> &order, const QRect &dirty, qreal ratio,
+                                             const QPaintDevice *device)
+{
+    // The runs as paintItems makes them; for each item: where its run starts, and whether the
+    // run is drawn together.
+    RunsDrawn runs(qsizetype(order.size()), NotInRun);
+    std::vector<const PaintedLabel *> run;
+    size_t start = 0;
+    const auto endRun = [&] {
+        if (run.size() > 1) {
+            const PaintedLabel &base = *run.front();
+            const bool apart = PaintedLabel::drawnApart(run, ratio);
+            if (base.surface() && device == base.surface()) {
+                // A change of text that turns the layers from drawn together to one by one, or
+                // back, changes how every glyph blends: the glyphs outside this part too.
+                if (base.m_drawnApart != -1 && base.m_drawnApart != int(apart)) {
+                    QRect whole;
+                    for (const PaintedLabel *label : run)
+                        whole |= label->geometry();
+                    if (!dirty.contains(whole))
+                        base.surface()->update(whole);
+                }
+                base.m_drawnApart = int(apart);
+            }
+            for (size_t i = start; i < start + run.size(); ++i)
+                runs[qsizetype(i)] = quint32(start << 2) | (apart ? Together : OneByOne);
+        } else if (run.size() == 1) {
+            runs[qsizetype(start)] = quint32(start << 2) | Alone;
+        }
+        run.clear();
+    };
+    for (size_t i = 0; i < order.size(); ++i) {
+        const PaintedItem *item = order[i];
+        if (!item->isVisible())
+            continue;
+        const auto *label = dynamic_cast<const PaintedLabel *>(item);
+        if (!label || (!run.empty() && !label->joins(*run.front())))
+            endRun();
+        if (label) {
+            if (run.empty())
+                start = i;
+            run.push_back(label);
+        }
+    }
+    endRun();
+    return runs;
+}
+
+bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty,
+                                   const RunsDrawn &runs)
 {
     // The share of the surface, through a label drawn on it.
     QWidget *surface = nullptr;
@@ -389,14 +532,13 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
             share = label->m_glyphs->share();
             break;
         }
-    // The toolkit fills the background only for the surface's own paint.
+    // Only the surface's own paint: the picture holds its background.
     if (!surface || !share->cells.keeping || painter.device() != surface || dirty.isEmpty() || qint64(dirty.width()) * dirty.height() * 4 > qint64(surface->width()) * surface->height())
         return false;
-    // Only what the toolkit paints below the items the same way every time: a window's own
-    // background of one opaque colour, on an image in whole device pixels.
-    if (!surface->isWindow() || surface->testAttribute(Qt::WA_OpaquePaintEvent)
-        || surface->testAttribute(Qt::WA_NoSystemBackground) || surface->testAttribute(Qt::WA_TranslucentBackground)
-        || surface->testAttribute(Qt::WA_StyledBackground))
+    // Only what lies below the items the same way every time: a window's own background of one
+    // opaque colour, filled by the toolkit or by paintAll, on an image in whole device pixels.
+    if (!surface->isWindow() || surface->testAttribute(Qt::WA_NoSystemBackground)
+        || surface->testAttribute(Qt::WA_TranslucentBackground) || surface->testAttribute(Qt::WA_StyledBackground))
         return false;
     const QBrush background = surface->palette().brush(surface->autoFillBackground() ? surface->backgroundRole() : QPalette::Window);
     if (background.style() != Qt::SolidPattern || background.color().alpha() != 255)
@@ -407,16 +549,27 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
         || (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied))
         return false;
 
-    // The look: everything that decides the picture but the texts.
+    // The look: everything that decides the picture but the texts and the places, which the
+    // content names relative to the part.
     QVarLengthArray<quint64, 96> look{quint64(ratio), quint64(target->format()), quint64(background.color().rgba())};
     std::vector<std::shared_ptr<const void>> fonts;
-    // The part's content: which glyphs of which labels reach into it, and where they stand.
-    QVarLengthArray<quint64, 96> content{quint64(dirty.x()), quint64(dirty.y()), quint64(dirty.width()), quint64(dirty.height())};
+    // The part's content, relative to the part: the same digits standing elsewhere, or at the
+    // same place in another minute, show the same picture. Which glyphs of which labels reach
+    // into it and where they stand on the device (whole pixels and quarters), the edges of the
+    // items' boxes that cross it (where a label's glyphs are cut, where a frame's lines run),
+    // and how each stack's layers are drawn, which the whole text decides.
+    const QPoint partOnDevice = dirty.topLeft() * int(ratio);
+    const QRect nearPart = dirty.adjusted(-1, -1, 1, 1);
+    QVarLengthArray<quint64, 96> content{quint64(dirty.width()), quint64(dirty.height())};
+    const auto addBox = [&](const QRect &box) {
+        const QRect crossing = (box & nearPart).translated(-dirty.topLeft());
+        content << quint64(quint32(crossing.x())) << quint64(quint32(crossing.y())) << quint64(crossing.width())
+                << quint64(crossing.height());
+    };
     for (size_t i = 0; i < order.size(); ++i) {
         const PaintedItem *item = order[i];
         const QRect box = item->geometry();
-        look << i << quint64(item->isVisible()) << quint64(box.x()) << quint64(box.y()) << quint64(box.width())
-             << quint64(box.height());
+        look << i << quint64(item->isVisible()) << quint64(box.width()) << quint64(box.height());
         if (const auto *label = dynamic_cast<const PaintedLabel *>(item)) {
             const PaintedLabel::Glyphs &glyphs = *label->m_glyphs;
             if (label->surface() != surface || glyphs.dpi() != surface->logicalDpiY())
@@ -427,24 +580,21 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
                 continue;
             if (!glyphs.inPieces())
                 return false;
-            content << i;
-            // The glyphs reaching into the part, and their neighbours: whether a stack's
-            // layers are drawn one by one depends on the neighbours reaching into each other.
-            const std::vector<Placed> &placed = glyphs.layout().placed;
-            size_t first = placed.size();
-            size_t last = 0;
-            for (size_t g = 0; g < placed.size(); ++g)
-                if (placed[g].bounds.translated(box.topLeft()).intersects(dirty)) {
-                    first = std::min(first, g);
-                    last = g;
-                }
-            if (first > last)
-                continue;
-            for (size_t g = first > 0 ? first - 1 : 0; g <= last + 1 && g < placed.size(); ++g)
-                content << g << placed[g].ch << std::bit_cast<quint64>(placed[g].origin.x())
-                        << std::bit_cast<quint64>(placed[g].origin.y());
+            content << i << runs[qsizetype(i)];
+            addBox(box);
+            for (const Placed &glyph : glyphs.layout().placed) {
+                if (!glyph.bounds.translated(box.topLeft()).intersects(dirty))
+                    continue;
+                const PaintedLabel::Glyphs::DevicePlace at = PaintedLabel::Glyphs::place(box.topLeft(), glyph, ratio);
+                content << glyph.ch << quint64(quint32(at.x - partOnDevice.x())) << quint64(quint32(at.y - partOnDevice.y()))
+                        << quint64(at.xQuarter | at.yQuarter << 8);
+            }
         } else if (dynamic_cast<const PaintedFrame *>(item)) {
             look << Colours::resolve(Colours::clBtnShadow).rgba() << Colours::resolve(Colours::clBtnHighlight).rgba();
+            if (item->isVisible() && box.intersects(nearPart)) {
+                content << i;
+                addBox(box);
+            }
         } else {
             return false;
         }
@@ -474,24 +624,28 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
 
 void PaintedItem::paintItems(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty)
 {
+    // The runs are those of a drawing of the whole surface, whatever part is repainted: how a
+    // stack's layers blend depends on which of them make a run.
     std::vector<const PaintedLabel *> run;
     const auto paintRun = [&] {
-        if (run.size() == 1)
+        const bool reached = std::any_of(run.begin(), run.end(),
+                                         [&](const PaintedLabel *label) { return label->geometry().intersects(dirty); });
+        if (reached && run.size() == 1)
             run.front()->paint(painter, dirty);
-        else if (run.size() > 1)
+        else if (reached)
             PaintedLabel::paintTogether(painter, run, dirty);
         run.clear();
     };
     for (const PaintedItem *item : order) {
-        // A hidden item, or one outside the repainted part, draws nothing and parts no run.
-        if (!item->isVisible() || !item->geometry().intersects(dirty))
+        // A hidden item draws nothing and parts no run.
+        if (!item->isVisible())
             continue;
         const auto *label = dynamic_cast<const PaintedLabel *>(item);
         if (!label || (!run.empty() && !label->joins(*run.front())))
             paintRun();
         if (label)
             run.push_back(label);
-        else
+        else if (item->geometry().intersects(dirty))
             item->paint(painter, dirty);
     }
     paintRun();
