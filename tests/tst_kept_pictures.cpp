@@ -58,6 +58,7 @@ private slots:
     void theSameDigitsElsewhereShowOnePicture();
     void aChangeOfLookDropsThePictures();
     void onlyTheWindowsOwnPaintUsesThem();
+    void theLeastRecentlyUsedGoFirst();
 };
 
 void KeptPicturesTest::everyTickShowsAFreshDrawing_data()
@@ -124,6 +125,11 @@ void KeptPicturesTest::everyTickShowsAFreshDrawing()
 {
     QFETCH(QByteArray, settings);
     QFETCH(int, seconds);
+    // A first, uncounted run: the toolkit's font engines, shared by every window of the
+    // process, keep what the first window's glyphs loaded, and a glyph of a font made smaller
+    // for a text wider than its box (a 12-hour date) can come out a shade different in the
+    // first window than in later ones. Both runs compared come after it.
+    tickThrough(settings, seconds, false);
     // The reference: the same ticks, each part drawn item by item.
     const Run drawn = tickThrough(settings, seconds, false);
     QCOMPARE(drawn.held.size(), seconds + 24);
@@ -296,6 +302,33 @@ void KeptPicturesTest::onlyTheWindowsOwnPaintUsesThem()
     QVERIFY(white > 0);
     QCOMPARE(pictures(form).count(), kept);
     QCOMPARE(pictures(form).reused(), reused);
+}
+
+// At a large scale a minute's pictures alone fill the budget: the least recently used go, the
+// ones the next ticks ask for stay.
+void KeptPicturesTest::theLeastRecentlyUsedGoFirst()
+{
+    GlyphCache::CellPictures cells;
+    cells.useLook("look", {});
+    // Each the largest picture kept: sixteen fill the budget.
+    QImage picture(128, 512, QImage::Format_RGB32);
+    QCOMPARE(picture.sizeInBytes(), GlyphCache::CellPictures::LargestPicture);
+    const auto key = [](int n) { return QByteArray::number(n); };
+    for (int n = 0; n <= 10; ++n)
+        cells.keep(key(n), picture);
+    QVERIFY(cells.find(key(5)));
+    for (int n = 11; n <= 23; ++n)
+        cells.keep(key(n), picture);
+    QCOMPARE(cells.count(), 16);
+    QCOMPARE(cells.bytes(), GlyphCache::CellPictures::Budget);
+    for (int n : {23, 11, 10, 9, 5})
+        QVERIFY2(cells.find(key(n)), qPrintable(key(n)));
+    for (int n : {8, 6, 4, 0})
+        QVERIFY2(!cells.find(key(n)), qPrintable(key(n)));
+    // A picture kept again under its name replaces the old one.
+    cells.keep(key(23), picture);
+    QCOMPARE(cells.count(), 16);
+    QCOMPARE(cells.bytes(), GlyphCache::CellPictures::Budget);
 }
 
 QTEST_MAIN(KeptPicturesTest)

@@ -363,20 +363,27 @@ void CellPictures::keep(const QByteArray &key, const QImage &image)
     const qsizetype size = image.sizeInBytes();
     if (size > LargestPicture)
         return;
+    if (const auto known = m_images.constFind(key); known != m_images.cend()) {
+        m_bytes -= known->image.sizeInBytes();
+        m_images.erase(known);
+    }
     if (m_bytes + size > Budget) {
-        // The pictures of the last minute's ticks stay; the rest go.
-        m_images.removeIf([&](QHash<QByteArray, Kept>::iterator entry) {
-            const bool old = entry->lastUse + 120 < m_clock;
-            if (old)
-                m_bytes -= entry->image.sizeInBytes();
-            return old;
-        });
-        if (m_bytes + size > Budget) {
-            m_images.clear();
-            m_bytes = 0;
+        // The least recently used go first, until the new one fits: at a large scale a
+        // minute's pictures alone may fill the budget, and the newest are the ones the next
+        // ticks ask for.
+        std::vector<std::pair<quint64, QByteArray>> byUse;
+        byUse.reserve(size_t(m_images.size()));
+        for (auto entry = m_images.cbegin(); entry != m_images.cend(); ++entry)
+            byUse.emplace_back(entry->lastUse, entry.key());
+        std::sort(byUse.begin(), byUse.end());
+        for (const auto &[lastUse, oldKey] : byUse) {
+            if (m_bytes + size <= Budget)
+                break;
+            m_bytes -= m_images.value(oldKey).image.sizeInBytes();
+            m_images.remove(oldKey);
         }
     }
-    m_images.insert(key, Kept{image, m_clock});
+    m_images.insert(key, Kept{image, ++m_clock});
     m_bytes += size;
 }
 
