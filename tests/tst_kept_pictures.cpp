@@ -311,7 +311,7 @@ void KeptPicturesTest::theLeastRecentlyUsedGoFirst()
     GlyphCache::CellPictures cells;
     cells.useLook("look", {});
     // Each the largest picture kept: sixteen fill the budget.
-    QImage picture(128, 512, QImage::Format_RGB32);
+    QImage picture(128, int(GlyphCache::CellPictures::LargestPicture / (128 * 4)), QImage::Format_RGB32);
     QCOMPARE(picture.sizeInBytes(), GlyphCache::CellPictures::LargestPicture);
     const auto key = [](int n) { return QByteArray::number(n); };
     for (int n = 0; n <= 10; ++n)

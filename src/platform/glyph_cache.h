@@ -156,7 +156,7 @@ private:
 // Finished pictures of parts of a surface (background and everything drawn over it), by what
 // they show: a tick that shows again what a part showed before copies the picture instead of
 // blending each layer of each glyph anew. Kept for one look (fonts, colours, places) only,
-// within a few megabytes, the least recently used dropped first.
+// within a megabyte, the least recently used dropped first.
 class CellPictures {
 public:
     // Drops every picture when the look differs from the one they were made in; holds the
@@ -172,8 +172,10 @@ public:
     qsizetype count() const { return m_images.size(); }
     qsizetype bytes() const { return m_bytes; }
     quint64 reused() const { return m_reused; }
+    // All pictures together: a clock that runs for weeks holds them all the time. A minute's
+    // last digits at twice the scale fit several times over.
+    static constexpr qsizetype Budget = 1 << 20;
     // The largest picture kept.
-    static constexpr qsizetype Budget = 4 << 20;
     static constexpr qsizetype LargestPicture = Budget / 16;
 
 private:
