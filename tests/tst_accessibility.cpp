@@ -8,6 +8,7 @@
 #include "platform/painted_items.h"
 #include "help/static_text.h"
 #include "platform/desktop_services.h"
+#include "support/alarm_steps.h"
 #include "support/windows_fixture.h"
 
 #include <QAccessible>
@@ -367,24 +368,15 @@ void AccessibilityTest::fileButtonPressAnswersBeforeTheDialog()
     WindowsFixture w({.dialogs = &dialogs});
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    ui(form).Pan1_OptionClick();
-    ui(form).CBox_OpenFile->setChecked(true);
-    bool dialogShown = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, form, [&] {
-        if (auto *dialog = form->findChild<QFileDialog *>(); dialog && dialog->isVisible()) {
-            dialogShown = true;
-            dialog->reject();
-        }
-    });
-    poll.start(20);
+    showFileButton(form);
+    FileDialogCanceller canceller(form);
 
     QAccessibleInterface *iface = accessible(ui(form).SBut_OpenFile);
     QVERIFY(iface->actionInterface());
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    const bool shownWithinThePress = dialogShown;
-    QVERIFY(!shownWithinThePress);
-    QTRY_VERIFY(dialogShown);
+    const int shownWithinThePress = canceller.cancelled;
+    QCOMPARE(shownWithinThePress, 0);
+    QTRY_COMPARE(canceller.cancelled, 1);
     QCOMPARE(ui(form).Edit3_OpenFile->text(), QStringLiteral("C:\\")); // cancelled
 }
 

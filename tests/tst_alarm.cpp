@@ -271,15 +271,8 @@ void AlarmTest::fileButtonClicksOpenOneDialog()
     WindowsFixture w({.dialogs = &dialogs});
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    ui(form).Pan1_OptionClick();
-    ui(form).CBox_OpenFile->setChecked(true);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, form, [&] {
-        for (QFileDialog *dialog : form->findChildren<QFileDialog *>())
-            if (dialog->isVisible())
-                dialog->reject();
-    });
-    poll.start(50);
+    showFileButton(form);
+    FileDialogCanceller canceller(form);
 
     ui(form).SBut_OpenFile->click();
     ui(form).SBut_OpenFile->click();

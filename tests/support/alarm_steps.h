@@ -7,6 +7,7 @@
 #include "support/windows_fixture.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QStringList>
 #include <QTimer>
 
@@ -46,3 +47,31 @@ inline QString alarmNotIdle(const TForm1 *form)
         wrong << QStringLiteral("the firing's timer runs");
     return wrong.join(QStringLiteral(", "));
 }
+
+// The options shown with the file action on: the "..." button can be pressed.
+inline void showFileButton(TForm1 *form)
+{
+    ui(form).Pan1_OptionClick();
+    ui(form).CBox_OpenFile->setChecked(true);
+}
+
+// Cancels each file dialog of the window soon after it shows, and counts them.
+class FileDialogCanceller {
+public:
+    explicit FileDialogCanceller(QWidget *window)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, window, [this, window] {
+            for (QFileDialog *dialog : window->findChildren<QFileDialog *>())
+                if (dialog->isVisible()) {
+                    ++cancelled;
+                    dialog->reject();
+                }
+        });
+        m_poll.start(20);
+    }
+
+    int cancelled = 0;
+
+private:
+    QTimer m_poll;
+};
