@@ -103,6 +103,8 @@ private slots:
     void arbitraryPartsAddUpToAFreshDrawing();
     void aPaletteChangeRepaintsEverything();
     void aSmallerFontLeavesNothingBehind();
+    void aPartBesideAFrameShowsAFreshDrawing_data();
+    void aPartBesideAFrameShowsAFreshDrawing();
 };
 
 void WindowBackgroundTest::everyModeShowsAFreshDrawing()
@@ -255,6 +257,50 @@ void WindowBackgroundTest::aSmallerFontLeavesNothingBehind()
         const QRect wrong = differing(held(form), fresh(form));
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("size %1: %2").arg(size).arg(describe(wrong))));
     }
+}
+
+void WindowBackgroundTest::aPartBesideAFrameShowsAFreshDrawing_data()
+{
+    // A part that ends next to a frame's edge, or a control above the face that repaints
+    // itself (a tab under the pointer): at twice the scale and more, a frame's one-pixel line
+    // covers device pixels of the row or column beside it too.
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QString>("side");
+    for (const char *frame : {"time", "date"})
+        for (const char *side : {"above the lower edge", "left of the right edge", "below the upper edge",
+                                 "right of the left edge"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(frame), QLatin1String(side))))
+                << QString::fromLatin1(frame) << QString::fromLatin1(side);
+    QTest::newRow("the page control repaints itself") << QStringLiteral("options") << QString();
+}
+
+void WindowBackgroundTest::aPartBesideAFrameShowsAFreshDrawing()
+{
+    QFETCH(QString, frame);
+    QFETCH(QString, side);
+    WindowsFixture windows(QTime(12, 30, 45));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    ui(form).Pan1_OptionClick();
+    paintPending();
+    const QRect box = (frame == QLatin1String("time") ? ui(form).Bevel_Time : ui(form).Bevel_Date)->geometry();
+    QRect part;
+    if (side == QLatin1String("above the lower edge"))
+        part = QRect(box.left() + 20, box.bottom() - 10, 20, 10);
+    else if (side == QLatin1String("left of the right edge"))
+        part = QRect(box.right() - 10, box.top() + 20, 10, 20);
+    else if (side == QLatin1String("below the upper edge"))
+        part = QRect(box.left() + 20, box.top() + 1, 20, 10);
+    else if (side == QLatin1String("right of the left edge"))
+        part = QRect(box.left() + 1, box.top() + 20, 10, 20);
+    if (part.isNull())
+        ui(form).PageControl1->update();
+    else
+        form.update(part);
+    paintPending();
+    const QRect wrong = differing(held(form), fresh(form));
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("at %1 x: frame %2, part %3: differs within %4 (device pixels)")
+                                             .arg(form.devicePixelRatioF()).arg(describe(box), describe(part), describe(wrong))));
 }
 
 QTEST_MAIN(WindowBackgroundTest)
