@@ -643,9 +643,10 @@ void PaintedItem::paintItems(QPainter &painter, const std::vector<PaintedItem *>
         const auto *label = dynamic_cast<const PaintedLabel *>(item);
         if (!label || (!run.empty() && !label->joins(*run.front())))
             paintRun();
+        // At a scale above one a frame's lines reach into the device pixels beside its box.
         if (label)
             run.push_back(label);
-        else if (item->geometry().intersects(dirty))
+        else if (item->geometry().adjusted(-1, -1, 1, 1).intersects(dirty))
             item->paint(painter, dirty);
     }
     paintRun();
@@ -666,12 +667,16 @@ void PaintedFrame::paint(QPainter &painter, const QRect &dirty) const
     const QRect r = geometry();
     const int right = r.left() + r.width() - 1;
     const int bottom = r.top() + r.height() - 1;
-    // Only the edges that cross the repainted part are drawn: a tick inside the frame draws none.
+    // Only the edges that reach the repainted part are drawn: a tick inside the frame draws
+    // none. At a scale above one a line reaches into the device pixels beside its own, so an
+    // edge next to the part is drawn too (the clip keeps the rest).
     const QLine top(r.left(), r.top(), right, r.top());
     const QLine left(r.left(), r.top(), r.left(), bottom);
     const QLine lower(r.left(), bottom, right, bottom);
     const QLine side(right, r.top(), right, bottom);
-    const auto crosses = [&dirty](const QLine &edge) { return dirty.intersects(QRect(edge.p1(), edge.p2())); };
+    const auto crosses = [&dirty](const QLine &edge) {
+        return dirty.intersects(QRect(edge.p1(), edge.p2()).adjusted(-1, -1, 1, 1));
+    };
     if (crosses(top) || crosses(left)) {
         painter.setPen(Colours::resolve(Colours::clBtnShadow));
         for (const QLine &edge : {top, left})
