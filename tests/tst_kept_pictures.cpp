@@ -4,28 +4,16 @@
 // change of look never brings back a picture of the old look.
 #include "platform/glyph_cache.h"
 #include "platform/painted_items.h"
+#include "support/window_pixels.h"
 #include "support/windows_fixture.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QPainter>
-#include <QScreen>
 #include <QTest>
 #include <cstring>
 
 namespace {
-// What the window holds: its backing store, repaint by repaint.
-QImage held(QWidget &window)
-{
-    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// The whole window drawn afresh: too large a part to be kept, so drawn item by item.
-QImage fresh(QWidget &window)
-{
-    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 // The rows where two images of one size differ.
 int differingRows(const QImage &a, const QImage &b)
 {
@@ -33,12 +21,6 @@ int differingRows(const QImage &a, const QImage &b)
     for (int y = 0; y < a.height(); ++y)
         rows += std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.bytesPerLine())) != 0;
     return rows;
-}
-
-void paintPending()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
 }
 
 GlyphCache::CellPictures &pictures(TForm1 &form)

@@ -3,12 +3,12 @@
 // what the window holds after a run of such repaints is what a fresh drawing of it shows.
 #include "platform/edit_box.h"
 #include "platform/painted_items.h"
+#include "support/window_pixels.h"
 #include "support/windows_fixture.h"
 
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QPaintEvent>
-#include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
 #include <cstdio>
@@ -43,19 +43,6 @@ private:
     QWidget *m_window;
 };
 
-// What the window holds: its backing store, which the offscreen platform keeps as the desktop
-// would show it, repaint by repaint.
-QImage held(QWidget &window)
-{
-    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// The whole window drawn afresh, children included.
-QImage fresh(QWidget &window)
-{
-    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 // Pixels that differ between two images of one size, as a region.
 QRegion differing(const QImage &a, const QImage &b)
 {
@@ -65,13 +52,6 @@ QRegion differing(const QImage &a, const QImage &b)
             if (a.pixel(x, y) != b.pixel(x, y))
                 region += QRect(x, y, 1, 1);
     return region;
-}
-
-// Paints at once what the window was asked to repaint.
-void paintPending()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
 }
 
 // Waits until the window has painted whatever was asked of it.

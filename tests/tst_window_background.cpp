@@ -4,14 +4,13 @@
 // nothing of an earlier mode or text stays behind.
 #include "display/clock_face.h"
 #include "platform/painted_items.h"
+#include "support/window_pixels.h"
 #include "support/windows_fixture.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QCheckBox>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QTest>
 #include <QtMath>
 #include <cstring>
@@ -19,24 +18,6 @@
 namespace {
 // A colour the window never shows: what the backing store holds before a repaint.
 const QRgb Poison = qRgb(0xff, 0x00, 0xfe);
-
-// What the window holds: its backing store, in device pixels. The offscreen platform keeps it
-// as one image, the one a paint of the window draws into.
-QImage held(QWidget &window)
-{
-    QPaintDevice *device = window.backingStore()->paintDevice();
-    if (device->devType() == QInternal::Pixmap)
-        return static_cast<QPixmap *>(device)->toImage().convertToFormat(QImage::Format_RGB32);
-    if (device->devType() == QInternal::Image)
-        return static_cast<QImage *>(device)->convertToFormat(QImage::Format_RGB32);
-    qWarning() << "backing store of device type" << device->devType();
-    return QImage();
-}
-
-QImage fresh(QWidget &window)
-{
-    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
 
 QRect differing(const QImage &a, const QImage &b)
 {
@@ -56,14 +37,6 @@ QRect differing(const QImage &a, const QImage &b)
 QString describe(const QRect &r)
 {
     return QStringLiteral("(%1, %2, %3 x %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-void paintPending()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
 }
 
 // Fills the window's backing store with the poison, as if the window had shown garbage there.
