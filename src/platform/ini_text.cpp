@@ -432,6 +432,18 @@ quint32 IniText::nameHash(const Line &line, Piece name) const
     return hashOf([&units](qsizetype i) { return units[i]; }, name.start, name.length);
 }
 
+template <typename Visit>
+void IniText::walk(LineId from, Visit &&visit) const
+{
+    for (LineId id = from; !isEnd(id);) {
+        const Line line = lineAt(id);
+        const Units units = unitsOf(line);
+        if (visit(line, shapeOf(units, units.size)))
+            return;
+        id = after(line);
+    }
+}
+
 std::optional<IniText::Line> IniText::findSection(QStringView section) const
 {
     if (m_memo && m_memo->name == section) {
@@ -440,17 +452,15 @@ std::optional<IniText::Line> IniText::findSection(QStringView section) const
         return lineAt(*m_memo->header);
     }
     m_memo = SectionMemo{section.toString(), std::nullopt, false, {}, {}};
-    for (LineId id = first(); !isEnd(id);) {
-        const Line line = lineAt(id);
-        const Units units = unitsOf(line);
-        const Shape shape = shapeOf(units, units.size);
-        if (shape.kind == Kind::Section && sameName(line, Piece{shape.nameStart, shape.nameLength}, section)) {
-            m_memo->header = line.id;
-            return line;
-        }
-        id = after(line);
-    }
-    return std::nullopt;
+    std::optional<Line> found;
+    walk(first(), [&](const Line &line, const Shape &shape) {
+        if (shape.kind == Kind::Section && sameName(line, Piece{shape.nameStart, shape.nameLength}, section))
+            found = line;
+        return found.has_value();
+    });
+    if (found)
+        m_memo->header = found->id;
+    return found;
 }
 
 // One walk over the section of the memo's header: its last entry and its keys.
@@ -460,18 +470,15 @@ void IniText::scanSection() const
     const Line header = lineAt(*memo.header);
     memo.lastEntry = header.id;
     memo.keyHashes.clear();
-    for (LineId id = after(header); !isEnd(id);) {
-        const Line line = lineAt(id);
-        const Units units = unitsOf(line);
-        const Shape shape = shapeOf(units, units.size);
+    walk(after(header), [&](const Line &line, const Shape &shape) {
         if (shape.kind == Kind::Section)
-            break;
+            return true;
         if (shape.kind != Kind::Empty && shape.kind != Kind::Comment)
             memo.lastEntry = line.id;
         if (shape.kind == Kind::Entry)
             memo.keyHashes.push_back(nameHash(line, Piece{shape.nameStart, shape.nameLength}));
-        id = after(line);
-    }
+        return false;
+    });
     std::sort(memo.keyHashes.begin(), memo.keyHashes.end());
     memo.keyHashes.erase(std::unique(memo.keyHashes.begin(), memo.keyHashes.end()), memo.keyHashes.end());
     memo.keyHashes.shrink_to_fit();
@@ -484,17 +491,13 @@ std::optional<IniText::Line> IniText::findKey(const Line &header, QStringView ke
         scanSection();
     if (!std::binary_search(m_memo->keyHashes.begin(), m_memo->keyHashes.end(), hashOfText(key)))
         return std::nullopt;
-    for (LineId id = after(header); !isEnd(id);) {
-        const Line line = lineAt(id);
-        const Units units = unitsOf(line);
-        const Shape shape = shapeOf(units, units.size);
-        if (shape.kind == Kind::Section)
-            break;
+    std::optional<Line> found;
+    walk(after(header), [&](const Line &line, const Shape &shape) {
         if (shape.kind == Kind::Entry && sameName(line, Piece{shape.nameStart, shape.nameLength}, key))
-            return line;
-        id = after(line);
-    }
-    return std::nullopt;
+            found = line;
+        return shape.kind == Kind::Section || found.has_value();
+    });
+    return found;
 }
 
 std::optional<QString> IniText::value(QStringView section, QStringView key) const

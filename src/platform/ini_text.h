@@ -81,6 +81,10 @@ private:
     bool sameName(const Line &line, Piece name, QStringView wanted) const;
 
     quint32 nameHash(const Line &line, Piece name) const;
+    // Visits each line from the given one with its shape, up to the end or until the visit
+    // returns true.
+    template <typename Visit>
+    void walk(LineId from, Visit &&visit) const;
     std::optional<Line> findSection(QStringView section) const;
     void scanSection() const;
     std::optional<Line> findKey(const Line &header, QStringView key) const;
