@@ -11,12 +11,7 @@ source "$here/lib.sh"
 source "$here/session_bus.sh"
 program=$1
 
-trap session_bus_stop EXIT
-accessibility_bus_start
-e2e_start "$program"
-trap 'kill $APP_PID 2>/dev/null || true; session_bus_stop' EXIT
-wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
-e2e_wait_size "$wid" 376x95
+e2e_start_for_screen_reader "$program"
 
 session_python "$here/screen_reader_client.py" || e2e_fail "the screen reader's view is wrong"
 e2e_wait_size "$wid" 376x193

@@ -71,6 +71,18 @@ accessibility_bus_start() {
     variant:boolean:true >/dev/null || e2e_fail "the accessibility bus refused the screen reader switch"
 }
 
+# Starts the accessibility bus and the program under it, both ended when the script exits, and
+# waits for the main window in time mode. Sets APP_PID and wid.
+# $1: the program.
+e2e_start_for_screen_reader() {
+  trap session_bus_stop EXIT
+  accessibility_bus_start
+  e2e_start "$1"
+  trap 'kill $APP_PID 2>/dev/null || true; session_bus_stop' EXIT
+  wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
+  e2e_wait_size "$wid" 376x95
+}
+
 # The system's Python, which has the GObject bindings (a Python of the user's own may not).
 session_python() {
   if [ -x /usr/bin/python3 ]; then /usr/bin/python3 "$@"; else python3 "$@"; fi
