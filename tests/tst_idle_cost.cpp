@@ -5,6 +5,7 @@
 #include "app/program.h"
 #include "platform/desktop_services.h"
 #include "platform/edit_box.h"
+#include "platform/glyph_cache.h"
 #include "platform/painted_items.h"
 #include "platform/window_order.h"
 #include "support/windows_fixture.h"
@@ -29,6 +30,7 @@ private slots:
     void theDesktopBeeperStartsNoThreadBeforeItRings();
     void aHugeStoredSizeIsDrawnAsTheBoxAllows();
     void theHelpWindowIsMadeWhenFirstOpened();
+    void noGlyphIsDrawnBeforeTheWindowShows();
 };
 
 namespace {
@@ -163,3 +165,17 @@ void IdleCostTest::theHelpWindowIsMadeWhenFirstOpened()
 
 QTEST_MAIN(IdleCostTest)
 #include "tst_idle_cost.moc"
+
+void IdleCostTest::noGlyphIsDrawnBeforeTheWindowShows()
+{
+    // The start writes the time (a new text for the stacks) before the window shows; the
+    // glyphs' images wait for the first paint, after the window is mapped.
+    WindowsFixture windows(QTime(12, 30, 45));
+    TForm1 &form = *windows.form1;
+    const std::shared_ptr<GlyphCache::FontGlyphs> glyphs = GlyphCache::SurfaceGlyphs::of(&form)->glyphsFor(
+        ui(form).Lab1_Time_Number->font().toQFont(), &form);
+    QCOMPARE(ui(form).Lab1_Time_Number->text(), QStringLiteral("12:30:45"));
+    QCOMPARE(glyphs->coverageCount(), 0);
+    QVERIFY(windows.show());
+    QTRY_VERIFY(glyphs->coverageCount() > 0);
+}

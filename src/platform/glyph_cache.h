@@ -95,6 +95,8 @@ public:
     QRect change(const std::shared_ptr<const Layout> &from, const std::shared_ptr<const Layout> &to);
 
     const GlyphImage &coverage(char16_t ch, int xQuarter, int yQuarter, qreal ratio);
+    // How many glyph coverages were drawn from outlines so far.
+    qsizetype coverageCount() const { return m_coverage.size(); }
 
     // Images of glyphs drawn as several labels at small offsets from each other, one set per
     // arrangement of offsets and colours; the few latest arrangements are kept.

@@ -427,7 +427,7 @@ void PaintedLabel::paintTogether(QPainter &painter, const std::vector<const Pain
 
 void PaintedItem::paintAll(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty)
 {
-    const RunsDrawn runs = noteRuns(order, dirty, painter.device()->devicePixelRatioF(), painter.device());
+    const RunsDrawn runs = noteRuns(order, dirty, painter.device()->devicePixelRatioF(), painter.device(), Painting);
     if (paintFromPicture(painter, order, dirty, runs))
         return;
     // A surface that leaves its background to its own paint gets it here, as the toolkit
@@ -467,13 +467,13 @@ void PaintedItem::settleRuns(const std::vector<PaintedItem *> &order)
 {
     for (const PaintedItem *item : order)
         if (item->surface()) {
-            noteRuns(order, QRect(), item->surface()->devicePixelRatioF(), item->surface());
+            noteRuns(order, QRect(), item->surface()->devicePixelRatioF(), item->surface(), Settling);
             return;
         }
 }
 
 PaintedItem::RunsDrawn PaintedItem::noteRuns(const std::vector<PaintedItem *> &order, const QRect &dirty, qreal ratio,
-                                             const QPaintDevice *device)
+                                             const QPaintDevice *device, RunsNoted noted)
 {
     // The runs as paintItems makes them; for each item: where its run starts, and whether the
     // run is drawn together.
@@ -481,7 +481,10 @@ PaintedItem::RunsDrawn PaintedItem::noteRuns(const std::vector<PaintedItem *> &o
     std::vector<const PaintedLabel *> run;
     size_t start = 0;
     const auto endRun = [&] {
-        if (run.size() > 1) {
+        if (run.size() > 1 && noted == Settling && run.front()->m_drawnApart == -1) {
+            // A stack not yet drawn has no way of drawing to leave; deciding one would make
+            // every glyph's images before the window even shows.
+        } else if (run.size() > 1) {
             const PaintedLabel &base = *run.front();
             const bool apart = PaintedLabel::drawnApart(run, ratio);
             if (base.surface() && device == base.surface()) {

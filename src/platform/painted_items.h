@@ -75,8 +75,9 @@ private:
     // two) and how the run is drawn.
     enum RunDrawn : quint32 { NotInRun = 0, Alone = 1, Together = 2, OneByOne = 3 };
     using RunsDrawn = QVarLengthArray<quint32, 16>;
+    enum RunsNoted { Painting, Settling };
     static RunsDrawn noteRuns(const std::vector<PaintedItem *> &order, const QRect &dirty, qreal ratio,
-                              const QPaintDevice *device);
+                              const QPaintDevice *device, RunsNoted noted);
     static void paintItems(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty);
     static bool paintFromPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty,
                                  const RunsDrawn &runs);
