@@ -344,16 +344,18 @@ void CellPictures::useLook(const QByteArray &look, std::vector<std::shared_ptr<c
     m_look = look;
     m_fonts = std::move(fonts);
     m_images.clear();
+    m_byUse.clear();
     m_bytes = 0;
 }
 
 const QImage *CellPictures::find(const QByteArray &key)
 {
-    ++m_clock;
     auto found = m_images.find(key);
     if (found == m_images.end())
         return nullptr;
-    found->lastUse = m_clock;
+    m_byUse.erase(found->lastUse);
+    found->lastUse = ++m_clock;
+    m_byUse.emplace(found->lastUse, key);
     ++m_reused;
     return &found->image;
 }
@@ -365,25 +367,20 @@ void CellPictures::keep(const QByteArray &key, const QImage &image)
         return;
     if (const auto known = m_images.constFind(key); known != m_images.cend()) {
         m_bytes -= known->image.sizeInBytes();
+        m_byUse.erase(known->lastUse);
         m_images.erase(known);
     }
-    if (m_bytes + size > Budget) {
-        // The least recently used go first, until the new one fits: at a large scale a
-        // minute's pictures alone may fill the budget, and the newest are the ones the next
-        // ticks ask for.
-        std::vector<std::pair<quint64, QByteArray>> byUse;
-        byUse.reserve(size_t(m_images.size()));
-        for (auto entry = m_images.cbegin(); entry != m_images.cend(); ++entry)
-            byUse.emplace_back(entry->lastUse, entry.key());
-        std::sort(byUse.begin(), byUse.end());
-        for (const auto &[lastUse, oldKey] : byUse) {
-            if (m_bytes + size <= Budget)
-                break;
-            m_bytes -= m_images.value(oldKey).image.sizeInBytes();
-            m_images.remove(oldKey);
-        }
+    // The least recently used go first, until the new one fits: at a large scale a minute's
+    // pictures alone may fill the budget, and the newest are the ones the next ticks ask for.
+    while (m_bytes + size > Budget && !m_byUse.empty()) {
+        const auto oldest = m_byUse.begin();
+        const auto kept = m_images.constFind(oldest->second);
+        m_bytes -= kept->image.sizeInBytes();
+        m_images.erase(kept);
+        m_byUse.erase(oldest);
     }
     m_images.insert(key, Kept{image, ++m_clock});
+    m_byUse.emplace(m_clock, key);
     m_bytes += size;
 }
 

@@ -188,6 +188,8 @@ private:
     QByteArray m_look;
     std::vector<std::shared_ptr<const void>> m_fonts;
     QHash<QByteArray, Kept> m_images;
+    // The pictures' names by last use, oldest first.
+    std::map<quint64, QByteArray> m_byUse;
     qsizetype m_bytes = 0;
     quint64 m_clock = 0;
     quint64 m_reused = 0;

@@ -612,7 +612,18 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
         painter.drawImage(dirty.topLeft(), *kept);
         return true;
     }
-    QImage picture(dirty.size() * int(ratio), target->format());
+    const QRect onDevice(partOnDevice, dirty.size() * int(ratio));
+    const QRegion clip = painter.paintEngine()->systemClip();
+    if (clip.rectCount() == 1 && clip.boundingRect() == onDevice) {
+        // The part is all that is repainted: drawn in place, and its picture copied from there.
+        painter.fillRect(dirty, background.color());
+        paintItems(painter, order, dirty);
+        QImage picture = target->copy(onDevice);
+        picture.setDevicePixelRatio(ratio);
+        cells.keep(key, picture);
+        return true;
+    }
+    QImage picture(onDevice.size(), target->format());
     picture.setDevicePixelRatio(ratio);
     picture.fill(background.color());
     {
