@@ -158,7 +158,7 @@ private:
 // Finished pictures of parts of a surface (background and everything drawn over it), by what
 // they show: a tick that shows again what a part showed before copies the picture instead of
 // blending each layer of each glyph anew. Kept for one look (fonts, colours, places) only,
-// within a megabyte, the least recently used dropped first.
+// within two megabytes, the least recently used dropped first.
 class CellPictures {
 public:
     // Drops every picture when the look differs from the one they were made in; holds the
@@ -174,9 +174,9 @@ public:
     qsizetype count() const { return m_images.size(); }
     qsizetype bytes() const { return m_bytes; }
     quint64 reused() const { return m_reused; }
-    // All pictures together: a clock that runs for weeks holds them all the time. A minute's
-    // last digits at twice the scale fit several times over.
-    static constexpr qsizetype Budget = 1 << 20;
+    // All pictures together: a clock that runs for weeks holds them all the time. Five minutes
+    // of ticks after an hour's run: 92 in 100 served at two megabytes, 73 at one.
+    static constexpr qsizetype Budget = 2 << 20;
     // The largest picture kept.
     static constexpr qsizetype LargestPicture = Budget / 16;
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace GlyphCache;
@@ -608,13 +609,23 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
     CellPictures &cells = share->cells;
     cells.useLook(bytes(look), std::move(fonts));
     const QByteArray key = bytes(content);
-    if (const QImage *kept = cells.find(key)) {
-        painter.drawImage(dirty.topLeft(), *kept);
-        return true;
-    }
     const QRect onDevice(partOnDevice, dirty.size() * int(ratio));
     const QRegion clip = painter.paintEngine()->systemClip();
-    if (clip.rectCount() == 1 && clip.boundingRect() == onDevice) {
+    // The part is all that is repainted: nothing of the window around it is to be kept.
+    const bool alone = clip.rectCount() == 1 && clip.boundingRect() == onDevice;
+    if (const QImage *kept = cells.find(key)) {
+        if (alone && kept->format() == target->format() && kept->size() == onDevice.size()) {
+            // Row by row into the window's image, which the painter draws straight into too.
+            const size_t rowBytes = size_t(onDevice.width()) * 4;
+            for (int y = 0; y < onDevice.height(); ++y)
+                std::memcpy(const_cast<uchar *>(target->constScanLine(onDevice.top() + y)) + onDevice.left() * 4,
+                            kept->constScanLine(y), rowBytes);
+        } else {
+            painter.drawImage(dirty.topLeft(), *kept);
+        }
+        return true;
+    }
+    if (alone) {
         // The part is all that is repainted: drawn in place, and its picture copied from there.
         painter.fillRect(dirty, background.color());
         paintItems(painter, order, dirty);
