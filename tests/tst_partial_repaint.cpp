@@ -83,6 +83,7 @@ class PartialRepaintTest : public QObject {
 
 private slots:
     void aTickRepaintsTheChangedDigitInEveryLayer();
+    void noTickRepaintsMoreThanItsChangedDigits();
     void anUnchangedStackCostsNoRepaint();
     void repaintsAddUpToAFreshDrawing_data();
     void repaintsAddUpToAFreshDrawing();
@@ -134,6 +135,47 @@ void PartialRepaintTest::aTickRepaintsTheChangedDigitInEveryLayer()
     QVERIFY(repainted.contains(changed));
     QVERIFY2(changed.right() - ink.right() >= 3 + d - 2, "the shadow's digit changed too");
     QCOMPARE(differing(after, fresh(form)), QRegion());
+}
+
+void PartialRepaintTest::noTickRepaintsMoreThanItsChangedDigits()
+{
+    // Whatever digits come next to each other, a tick that moves no character repaints the
+    // cells of the characters that changed and not the rest of the stack. (A text of another
+    // width, as kerned ones may have, is centred anew: all of it moves.)
+    WindowsFixture windows(QTime(12, 30, 0));
+    TForm1 &form = *windows.form1;
+    PaintRecorder recorder(&form);
+    QVERIFY(windows.show());
+    settle(recorder);
+    const PaintedLabel &number = *ui(form).Lab1_Time_Number;
+    QFont drawn = number.font().toQFont();
+    drawn.setPointSize(number.drawnSize());
+    const QFontMetricsF metrics(drawn, &form);
+    const int d = ui(form).Edit2_Long->text().toInt();
+    int counted = 0;
+    for (int i = 1; i <= 90; ++i) {
+        const QString before = number.text();
+        recorder.clear();
+        windows.fake.clock.set(QTime(12, 30, 0).addSecs(i).addMSecs(5));
+        ui(form).Timer1Timer();
+        QTRY_VERIFY(recorder.paints > 0);
+        settle(recorder);
+        const QString after = number.text();
+        if (metrics.horizontalAdvance(after) != metrics.horizontalAdvance(before))
+            continue;
+        ++counted;
+        int same = 0;
+        while (same < after.size() && before[same] == after[same])
+            ++same;
+        // The changed characters' advance, their ink's overhang, the layers and the shadow.
+        const qreal changed = metrics.horizontalAdvance(after.mid(same));
+        const int widest = qCeil(changed + metrics.height() / 4) + 3 + d + 4;
+        const QRect repainted = recorder.painted.boundingRect();
+        QVERIFY2(repainted.width() <= widest,
+                 qPrintable(QStringLiteral("%1 to %2: %3 pixels wide, at most %4")
+                                .arg(before, after).arg(repainted.width()).arg(widest)));
+    }
+    QVERIFY(counted > 60);
 }
 
 void PartialRepaintTest::anUnchangedStackCostsNoRepaint()

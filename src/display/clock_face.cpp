@@ -18,16 +18,11 @@ const QPoint DateNumber(10, 104);
 // Where the shadows stand until the first placement moves them: this far from the third layers.
 constexpr int DesignDistance = 5;
 
-// Returns whether the text changed.
-bool writeStack(const DigitStack &stack, const QString &text)
+void writeStack(const DigitStack &stack, const QString &text)
 {
-    bool changed = stack.number->text() != text;
     stack.number->setText(text);
-    for (PaintedLabel *copy : {stack.shade, stack.layers[0], stack.layers[1], stack.layers[2]}) {
-        changed = changed || copy->text() != stack.number->text();
+    for (PaintedLabel *copy : {stack.shade, stack.layers[0], stack.layers[1], stack.layers[2]})
         copy->setText(stack.number->text());
-    }
-    return changed;
 }
 } // namespace
 
@@ -71,15 +66,13 @@ ClockFace::~ClockFace() = default;
 void ClockFace::showTime(const QTime &time)
 {
     const PaintedItem::GatheredRepaints once(m_order);
-    if (writeStack(m_time, LocaleFormats::longTime(time)))
-        PaintedItem::settleRuns(m_order);
+    writeStack(m_time, LocaleFormats::longTime(time));
 }
 
 void ClockFace::showDate(const QDate &date)
 {
     const PaintedItem::GatheredRepaints once(m_order);
-    if (writeStack(m_date, LocaleFormats::shortDate(date)))
-        PaintedItem::settleRuns(m_order);
+    writeStack(m_date, LocaleFormats::shortDate(date));
 }
 
 const FontSpec &ClockFace::font(Stack which) const

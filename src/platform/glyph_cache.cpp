@@ -286,21 +286,6 @@ const GlyphImage &FontGlyphs::coverage(char16_t ch, int xQuarter, int yQuarter, 
     return *m_coverage.insert(key, GlyphImage{std::move(image), area.topLeft() + inked.topLeft()});
 }
 
-FontGlyphs::Together &FontGlyphs::together(const QByteArray &arrangement)
-{
-    ++m_clock;
-    for (auto &kept : m_together)
-        if (kept.arrangement == arrangement) {
-            kept.lastUse = m_clock;
-            return kept;
-        }
-    if (m_together.size() >= 4)
-        m_together.erase(std::min_element(m_together.begin(), m_together.end(),
-                                          [](const auto &a, const auto &b) { return a.lastUse < b.lastUse; }));
-    m_together.push_back(Together{arrangement, m_clock, {}, {}, {}, false});
-    return m_together.back();
-}
-
 std::shared_ptr<ColouredGlyphs> FontGlyphs::coloured(QRgb colour)
 {
     std::erase_if(m_colours, [](const auto &entry) { return entry.second.expired(); });

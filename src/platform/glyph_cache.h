@@ -10,7 +10,6 @@
 #include <QString>
 #include <array>
 #include <bitset>
-#include <list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -98,21 +97,6 @@ public:
     // How many glyph coverages were drawn from outlines so far.
     qsizetype coverageCount() const { return m_coverage.size(); }
 
-    // Images of glyphs drawn as several labels at small offsets from each other, one set per
-    // arrangement of offsets and colours; the few latest arrangements are kept.
-    struct Together {
-        QByteArray arrangement;
-        quint64 lastUse = 0;
-        QHash<quint64, GlyphImage> images;
-        // Whether the layers may be drawn together, for the last text and place asked about:
-        // a property of the whole text, so that a part of it drawn alone blends as it does
-        // in the whole.
-        std::shared_ptr<const Layout> decidedFor;
-        QPoint decidedAt;
-        bool apart = false;
-    };
-    Together &together(const QByteArray &arrangement);
-
     std::shared_ptr<ColouredGlyphs> coloured(QRgb colour);
 
 private:
@@ -151,8 +135,6 @@ private:
         std::shared_ptr<const Layout> from, to;
         QRect part;
     } m_lastChange;
-    std::list<Together> m_together;
-    quint64 m_clock = 0;
 };
 
 // Finished pictures of parts of a surface (background and everything drawn over it), by what

@@ -7,8 +7,6 @@
 #include <QPainter>
 #include <QVarLengthArray>
 #include <QWidget>
-#include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -93,10 +91,8 @@ public:
     }
 
     const Layout &layout() const { return *m_layout; }
-    QRgb colourValue() const { return m_colourValue; }
     FontGlyphs *font() const { return m_font.get(); }
     const std::shared_ptr<FontGlyphs> &fontShare() const { return m_font; }
-    const std::shared_ptr<const Layout> &layoutShare() const { return m_layout; }
     SurfaceGlyphs *share() const { return m_share; }
 
     void paint(QPainter &painter, QRect box, const QRect &dirty, const QColor &colour)
@@ -252,184 +248,9 @@ void PaintedLabel::paint(QPainter &painter, const QRect &dirty) const
         paintPlain(painter);
 }
 
-bool PaintedLabel::joins(const PaintedLabel &base) const
-{
-    // Glyph by glyph the same text in the same font, a few pixels apart: a stack's layers.
-    const QPoint apart = geometry().topLeft() - base.geometry().topLeft();
-    if (std::abs(apart.x()) > 4 || std::abs(apart.y()) > 4)
-        return false;
-    const Glyphs &mine = *m_glyphs;
-    const Glyphs &theirs = *base.m_glyphs;
-    if (mine.share() != theirs.share() || mine.font() != theirs.font() || !mine.inPieces() || !theirs.inPieces())
-        return false;
-    return &mine.layout() == &theirs.layout()
-           || (mine.layout().text == theirs.layout().text && mine.layout().box == theirs.layout().box);
-}
-
-// A stack's layers drawn as one: each glyph's layers in one image, and whether the whole text
-// may be drawn from such images.
-class PaintedLabel::Stack {
-public:
-    using DevicePlace = Glyphs::DevicePlace;
-
-    Stack(const std::vector<const PaintedLabel *> &run, qreal ratio)
-        : m_run(run), m_ratio(ratio), m_base(*run.front()), m_corner(m_base.geometry().topLeft()),
-          m_placed(m_base.m_glyphs->layout().placed)
-    {
-        // The arrangement: the pixel ratio, then each layer's place and colour.
-        QVarLengthArray<quint32, 24> numbers{quint32(qRound(ratio * 100))};
-        m_inside = m_base.geometry();
-        for (const PaintedLabel *label : run) {
-            const QColor colour = Colours::resolve(label->m_font.colour);
-            label->m_glyphs->useColour(colour);
-            const QPoint apart = label->geometry().topLeft() - m_corner;
-            numbers << quint32(apart.x()) << quint32(apart.y()) << colour.rgba();
-            m_inside &= label->geometry();
-            m_nearest = QPoint(std::min(m_nearest.x(), apart.x()), std::min(m_nearest.y(), apart.y()));
-            m_farthest = QPoint(std::max(m_farthest.x(), apart.x()), std::max(m_farthest.y(), apart.y()));
-        }
-        const QByteArray arrangement(reinterpret_cast<const char *>(numbers.constData()),
-                                     qsizetype(numbers.size() * sizeof(quint32)));
-        m_set = &m_base.m_glyphs->font()->together(arrangement);
-    }
-
-    size_t count() const { return m_placed.size(); }
-
-    // Where the layers of a glyph may reach on the surface.
-    QRect reach(size_t index) const
-    {
-        const QRect bounds = m_placed[index].bounds.translated(m_corner);
-        return QRect(bounds.topLeft() + m_nearest, bounds.bottomRight() + m_farthest);
-    }
-
-    // The layers of one glyph, bottom first, in one image placed at the bottom layer's glyph.
-    const GlyphImage &image(size_t index, DevicePlace &at)
-    {
-        const Placed &glyph = m_placed[index];
-        at = Glyphs::place(m_corner, glyph, m_ratio);
-        const quint64 key = imageKey(glyph.ch, at.xQuarter, at.yQuarter, m_ratio);
-        if (auto found = m_set->images.constFind(key); found != m_set->images.constEnd())
-            return *found;
-        // Straight from each layer's coverage in its colour: the single-colour images of the
-        // layers are never needed on their own.
-        struct Layer {
-            QPoint corner;
-            QImage coverage;
-            QRgb ink;
-        };
-        std::vector<Layer> layers;
-        QRect area;
-        FontGlyphs &font = *m_base.m_glyphs->font();
-        for (const PaintedLabel *label : m_run) {
-            const DevicePlace own = Glyphs::place(label->geometry().topLeft(), glyph, m_ratio);
-            const GlyphImage &mask = font.coverage(glyph.ch, own.xQuarter, own.yQuarter, m_ratio);
-            const QPoint corner = QPoint(own.x - at.x, own.y - at.y) + mask.offset;
-            area |= QRect(corner, mask.image.size());
-            layers.push_back(Layer{corner, mask.image, qPremultiply(label->m_glyphs->colourValue())});
-        }
-        GlyphImage made;
-        if (!area.isEmpty()) {
-            made.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-            made.image.fill(Qt::transparent);
-            for (const Layer &layer : layers)
-                paintCoverage(made.image, layer.corner - area.topLeft(), layer.coverage, layer.ink);
-        }
-        made.image.setDevicePixelRatio(m_ratio);
-        made.offset = area.topLeft();
-        return *m_set->images.insert(key, made);
-    }
-
-    static QRect onDevice(const DevicePlace &at, const GlyphImage &image)
-    {
-        return QRect(QPoint(at.x, at.y) + image.offset, image.image.size());
-    }
-
-    // The picture is the same as layer after layer only where no glyph's layers reach into
-    // another glyph's, and none reaches out of the boxes. Decided for the whole text, never
-    // for the glyphs a repaint reaches: otherwise a part repainted alone and the same part in
-    // a drawing of the whole could blend differently.
-    bool apart()
-    {
-        const std::shared_ptr<const Layout> &layout = m_base.m_glyphs->layoutShare();
-        if (m_set->decidedFor == layout && m_set->decidedAt == m_corner)
-            return m_set->apart;
-        const QRectF inside(QPointF(m_inside.topLeft()) * m_ratio, QSizeF(m_inside.size()) * m_ratio);
-        QVarLengthArray<QRect, 16> taken;
-        bool apart = true;
-        for (size_t i = 0; i < m_placed.size() && apart; ++i) {
-            DevicePlace at;
-            const QRect area = onDevice(at, image(i, at));
-            if (area.isEmpty())
-                continue;
-            apart = inside.contains(QRectF(area))
-                    && std::none_of(taken.begin(), taken.end(), [&](const QRect &other) { return other.intersects(area); });
-            taken.append(area);
-        }
-        m_set->decidedFor = layout;
-        m_set->decidedAt = m_corner;
-        m_set->apart = apart;
-        return apart;
-    }
-
-private:
-    const std::vector<const PaintedLabel *> &m_run;
-    const qreal m_ratio;
-    const PaintedLabel &m_base;
-    const QPoint m_corner;
-    const std::vector<Placed> &m_placed;
-    QRect m_inside;
-    QPoint m_nearest, m_farthest;
-    FontGlyphs::Together *m_set = nullptr;
-};
-
-bool PaintedLabel::drawnApart(const std::vector<const PaintedLabel *> &run, qreal ratio)
-{
-    // Asked for each run at every paint and change of text: decided again only when the text,
-    // a layer's place or the pixel ratio changed (the colours do not decide it).
-    Decision &known = run.front()->m_decision;
-    const std::shared_ptr<const Layout> &layout = run.front()->m_glyphs->layoutShare();
-    bool same = known.layout == layout && known.ratio == ratio && known.places.size() == qsizetype(run.size());
-    for (size_t i = 0; same && i < run.size(); ++i)
-        same = known.places[qsizetype(i)] == run[i]->geometry().topLeft();
-    if (same)
-        return known.apart;
-    known.layout = layout;
-    known.ratio = ratio;
-    known.places.clear();
-    for (const PaintedLabel *label : run)
-        known.places.append(label->geometry().topLeft());
-    known.apart = Stack(run, ratio).apart();
-    return known.apart;
-}
-
-void PaintedLabel::paintTogether(QPainter &painter, const std::vector<const PaintedLabel *> &run, const QRect &dirty)
-{
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    if (!drawnApart(run, ratio)) {
-        for (const PaintedLabel *label : run)
-            if (label->geometry().intersects(dirty))
-                label->paint(painter, dirty);
-        return;
-    }
-    Stack stack(run, ratio);
-    for (size_t i = 0; i < stack.count(); ++i) {
-        if (!stack.reach(i).intersects(dirty))
-            continue;
-        Stack::DevicePlace at;
-        const GlyphImage &image = stack.image(i, at);
-        const QRect onDevice = Stack::onDevice(at, image);
-        if (onDevice.isEmpty())
-            continue;
-        const QRectF area(QPointF(onDevice.topLeft()) / ratio, QSizeF(onDevice.size()) / ratio);
-        if (area.intersects(dirty))
-            painter.drawImage(area.topLeft(), image.image);
-    }
-}
-
 void PaintedItem::paintAll(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty)
 {
-    const RunsDrawn runs = noteRuns(order, dirty, painter.device()->devicePixelRatioF(), painter.device(), Painting);
-    if (paintFromPicture(painter, order, dirty, runs))
+    if (paintFromPicture(painter, order, dirty))
         return;
     // A surface that leaves its background to its own paint gets it here, as the toolkit
     // would have filled it.
@@ -464,68 +285,7 @@ PaintedItem::GatheredRepaints::~GatheredRepaints()
         m_share->release(m_surface);
 }
 
-void PaintedItem::settleRuns(const std::vector<PaintedItem *> &order)
-{
-    for (const PaintedItem *item : order)
-        if (item->surface()) {
-            noteRuns(order, QRect(), item->surface()->devicePixelRatioF(), item->surface(), Settling);
-            return;
-        }
-}
-
-PaintedItem::RunsDrawn PaintedItem::noteRuns(const std::vector<PaintedItem *> &order, const QRect &dirty, qreal ratio,
-                                             const QPaintDevice *device, RunsNoted noted)
-{
-    // The runs as paintItems makes them; for each item: where its run starts, and whether the
-    // run is drawn together.
-    RunsDrawn runs(qsizetype(order.size()), NotInRun);
-    std::vector<const PaintedLabel *> run;
-    size_t start = 0;
-    const auto endRun = [&] {
-        if (run.size() > 1 && noted == Settling && run.front()->m_drawnApart == -1) {
-            // A stack not yet drawn has no way of drawing to leave; deciding one would make
-            // every glyph's images before the window even shows.
-        } else if (run.size() > 1) {
-            const PaintedLabel &base = *run.front();
-            const bool apart = PaintedLabel::drawnApart(run, ratio);
-            if (base.surface() && device == base.surface()) {
-                // A change of text that turns the layers from drawn together to one by one, or
-                // back, changes how every glyph blends: the glyphs outside this part too.
-                if (base.m_drawnApart != -1 && base.m_drawnApart != int(apart)) {
-                    QRect whole;
-                    for (const PaintedLabel *label : run)
-                        whole |= label->geometry();
-                    if (!dirty.contains(whole))
-                        base.surface()->update(whole);
-                }
-                base.m_drawnApart = int(apart);
-            }
-            for (size_t i = start; i < start + run.size(); ++i)
-                runs[qsizetype(i)] = quint32(start << 2) | (apart ? Together : OneByOne);
-        } else if (run.size() == 1) {
-            runs[qsizetype(start)] = quint32(start << 2) | Alone;
-        }
-        run.clear();
-    };
-    for (size_t i = 0; i < order.size(); ++i) {
-        const PaintedItem *item = order[i];
-        if (!item->isVisible())
-            continue;
-        const auto *label = dynamic_cast<const PaintedLabel *>(item);
-        if (!label || (!run.empty() && !label->joins(*run.front())))
-            endRun();
-        if (label) {
-            if (run.empty())
-                start = i;
-            run.push_back(label);
-        }
-    }
-    endRun();
-    return runs;
-}
-
-bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty,
-                                   const RunsDrawn &runs)
+bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty)
 {
     // The share of the surface, through a label drawn on it.
     QWidget *surface = nullptr;
@@ -560,8 +320,7 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
     // The part's content, relative to the part: the same digits standing elsewhere, or at the
     // same place in another minute, show the same picture. Which glyphs of which labels reach
     // into it and where they stand on the device (whole pixels and quarters), the edges of the
-    // items' boxes that cross it (where a label's glyphs are cut, where a frame's lines run),
-    // and how each stack's layers are drawn, which the whole text decides.
+    // items' boxes that cross it (where a label's glyphs are cut, where a frame's lines run).
     const QPoint partOnDevice = dirty.topLeft() * int(ratio);
     const QRect nearPart = dirty.adjusted(-1, -1, 1, 1);
     QVarLengthArray<quint64, 96> content{quint64(dirty.width()), quint64(dirty.height())};
@@ -584,7 +343,7 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
                 continue;
             if (!glyphs.inPieces())
                 return false;
-            content << i << runs[qsizetype(i)];
+            content << i;
             addBox(box);
             for (const Placed &glyph : glyphs.layout().placed) {
                 if (!glyph.bounds.translated(box.topLeft()).intersects(dirty))
@@ -649,32 +408,11 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
 
 void PaintedItem::paintItems(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty)
 {
-    // The runs are those of a drawing of the whole surface, whatever part is repainted: how a
-    // stack's layers blend depends on which of them make a run.
-    std::vector<const PaintedLabel *> run;
-    const auto paintRun = [&] {
-        const bool reached = std::any_of(run.begin(), run.end(),
-                                         [&](const PaintedLabel *label) { return label->geometry().intersects(dirty); });
-        if (reached && run.size() == 1)
-            run.front()->paint(painter, dirty);
-        else if (reached)
-            PaintedLabel::paintTogether(painter, run, dirty);
-        run.clear();
-    };
     for (const PaintedItem *item : order) {
-        // A hidden item draws nothing and parts no run.
-        if (!item->isVisible())
-            continue;
-        const auto *label = dynamic_cast<const PaintedLabel *>(item);
-        if (!label || (!run.empty() && !label->joins(*run.front())))
-            paintRun();
         // At a scale above one a frame's lines reach into the device pixels beside its box.
-        if (label)
-            run.push_back(label);
-        else if (item->geometry().adjusted(-1, -1, 1, 1).intersects(dirty))
+        if (item->isVisible() && item->geometry().adjusted(-1, -1, 1, 1).intersects(dirty))
             item->paint(painter, dirty);
     }
-    paintRun();
 }
 
 void PaintedLabel::paintPlain(QPainter &painter) const

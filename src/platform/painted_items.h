@@ -7,7 +7,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <QVarLengthArray>
 #include <memory>
 #include <vector>
 
@@ -40,17 +39,9 @@ public:
     // dirty: the part of the surface being repainted; nothing outside it needs drawing.
     virtual void paint(QPainter &painter, const QRect &dirty) const = 0;
 
-    // Paints the items bottom first. Labels that follow one another in the order with the same
-    // text in the same font a few pixels apart (a stack's volume layers and its number) are
-    // drawn glyph by glyph from one image of all their layers: the same picture for one copy
-    // instead of several.
-    // A part painted before with the same content around it is copied from its finished
-    // picture, background included.
+    // Paints the items bottom first. A part painted before with the same content around it is
+    // copied from its finished picture, background included.
     static void paintAll(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty);
-    // After a change of texts, before the surface paints: a stack whose layers the new text
-    // turns from drawn together to one by one (or back) is repainted whole, as every glyph of
-    // it blends anew.
-    static void settleRuns(const std::vector<PaintedItem *> &order);
 
     // While one stands, the labels of the order ask their surface to repaint once, when it
     // goes, for all the parts their changes asked for: one request for a stack's five labels.
@@ -71,16 +62,8 @@ protected:
     void repaint() const;
 
 private:
-    // For each item of the order: the first item of its run of stacked labels (shifted left by
-    // two) and how the run is drawn.
-    enum RunDrawn : quint32 { NotInRun = 0, Alone = 1, Together = 2, OneByOne = 3 };
-    using RunsDrawn = QVarLengthArray<quint32, 16>;
-    enum RunsNoted { Painting, Settling };
-    static RunsDrawn noteRuns(const std::vector<PaintedItem *> &order, const QRect &dirty, qreal ratio,
-                              const QPaintDevice *device, RunsNoted noted);
     static void paintItems(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty);
-    static bool paintFromPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty,
-                                 const RunsDrawn &runs);
+    static bool paintFromPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty);
 
     QWidget *m_surface;
     QRect m_box;
@@ -123,13 +106,7 @@ public:
 
 private:
     class Glyphs;
-    class Stack;
     friend class PaintedItem;
-
-    bool joins(const PaintedLabel &base) const;
-    static void paintTogether(QPainter &painter, const std::vector<const PaintedLabel *> &run, const QRect &dirty);
-    // Whether a run of a stack's layers is drawn glyph by glyph from one image of all layers.
-    static bool drawnApart(const std::vector<const PaintedLabel *> &run, qreal ratio);
 
     QString m_text;
     FontSpec m_font;
@@ -137,17 +114,6 @@ private:
     int m_spreadLeft = 0;
     int m_spreadRight = 0;
     mutable std::unique_ptr<Glyphs> m_glyphs;
-    // As a stack's bottom layer: whether its layers were last drawn on the surface together
-    // (1) or one by one (0), or not yet (-1).
-    mutable int m_drawnApart = -1;
-    // As a stack's bottom layer: what drawnApart last decided, and for what.
-    struct Decision {
-        std::shared_ptr<const void> layout;
-        qreal ratio = 0;
-        QVarLengthArray<QPoint, 5> places;
-        bool apart = false;
-    };
-    mutable Decision m_decision;
     std::shared_ptr<char> m_life = std::make_shared<char>();
 };
 
