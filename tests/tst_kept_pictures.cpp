@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QTest>
 #include <cstring>
@@ -236,6 +237,25 @@ void KeptPicturesTest::aChangeOfLookDropsThePictures()
         QCOMPARE(differingRows(held(form), fresh(form)), 0);
     }
     QVERIFY(pictures(form).reused() > reused);
+    // A layer in a system colour, then the desktop's palette changes what that colour is.
+    for (PaintedLabel *layer : {ui(form).Lab1_TV1, ui(form).Lab1_TV2, ui(form).Lab1_TV3})
+        layer->setFontColour(Colours::clBtnShadow);
+    paintPending();
+    for (int s = 1; s <= 3; ++s)
+        tick(QTime(9, 5, s));
+    const QPalette desktop = QGuiApplication::palette();
+    QPalette changed = desktop;
+    changed.setColor(QPalette::Dark, QColor(0xc0, 0x40, 0x40));
+    QGuiApplication::setPalette(changed);
+    paintPending();
+    const quint64 beforeDesktop = pictures(form).reused();
+    for (int s = 1; s <= 3; ++s) {
+        tick(QTime(9, 6, s));
+        QCOMPARE(differingRows(held(form), fresh(form)), 0);
+    }
+    QCOMPARE(pictures(form).reused(), beforeDesktop);
+    QGuiApplication::setPalette(desktop);
+    paintPending();
     // Another background likewise.
     QPalette palette = form.palette();
     palette.setColor(QPalette::Window, QColor(0x20, 0x60, 0x20));

@@ -326,7 +326,7 @@ void CellPictures::useLook(const QByteArray &look, std::vector<std::shared_ptr<c
 {
     if (look == m_look)
         return;
-    m_look = look;
+    m_look = QByteArray(look.constData(), look.size());
     m_fonts = std::move(fonts);
     m_images.clear();
     m_byUse.clear();
@@ -364,8 +364,9 @@ void CellPictures::keep(const QByteArray &key, const QImage &image)
         m_images.erase(kept);
         m_byUse.erase(oldest);
     }
-    m_images.insert(key, Kept{image, ++m_clock});
-    m_byUse.emplace(m_clock, key);
+    const QByteArray own(key.constData(), key.size());
+    m_images.insert(own, Kept{image, ++m_clock});
+    m_byUse.emplace(m_clock, own);
     m_bytes += size;
 }
 

@@ -146,7 +146,9 @@ public:
     // Drops every picture when the look differs from the one they were made in; holds the
     // fonts the look names so that their addresses name no other font while it stands.
     void useLook(const QByteArray &look, std::vector<std::shared_ptr<const void>> fonts);
+    bool inLook(const QByteArray &look) const { return look == m_look; }
     const QImage *find(const QByteArray &key);
+    // The key is copied: it may name bytes the caller holds.
     void keep(const QByteArray &key, const QImage &image);
 
     // Off: every part is drawn item by item and nothing is kept (the reference the pictures

@@ -3,6 +3,7 @@
 
 #include "platform/glyph_cache.h"
 
+#include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QVarLengthArray>
@@ -291,9 +292,9 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
     QWidget *surface = nullptr;
     SurfaceGlyphs *share = nullptr;
     for (const PaintedItem *item : order)
-        if (const auto *label = dynamic_cast<const PaintedLabel *>(item); label && label->surface()) {
-            surface = label->surface();
-            share = label->m_glyphs->share();
+        if (item->kind() == Kind::Label && item->surface()) {
+            surface = item->surface();
+            share = static_cast<const PaintedLabel *>(item)->m_glyphs->share();
             break;
         }
     // Only the surface's own paint: the picture holds its background.
@@ -312,11 +313,13 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
     if (ratio < 1 || ratio != std::floor(ratio) || !target || painter.deviceTransform() != QTransform::fromScale(ratio, ratio)
         || (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied))
         return false;
+    const int dpi = surface->logicalDpiY();
 
     // The look: everything that decides the picture but the texts and the places, which the
-    // content names relative to the part.
-    QVarLengthArray<quint64, 96> look{quint64(ratio), quint64(target->format()), quint64(background.color().rgba())};
-    std::vector<std::shared_ptr<const void>> fonts;
+    // content names relative to the part. The colours as stored: the desktop's palette decides
+    // what the system colours among them are.
+    QVarLengthArray<quint64, 64> look{quint64(ratio), quint64(target->format()), quint64(background.color().rgba()),
+                                      quint64(QGuiApplication::palette().cacheKey())};
     // The part's content, relative to the part: the same digits standing elsewhere, or at the
     // same place in another minute, show the same picture. Which glyphs of which labels reach
     // into it and where they stand on the device (whole pixels and quarters), the edges of the
@@ -333,40 +336,55 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
         const PaintedItem *item = order[i];
         const QRect box = item->geometry();
         look << i << quint64(item->isVisible()) << quint64(box.width()) << quint64(box.height());
-        if (const auto *label = dynamic_cast<const PaintedLabel *>(item)) {
+        switch (item->kind()) {
+        case Kind::Label: {
+            const auto *label = static_cast<const PaintedLabel *>(item);
             const PaintedLabel::Glyphs &glyphs = *label->m_glyphs;
-            if (label->surface() != surface || glyphs.dpi() != surface->logicalDpiY())
+            if (label->surface() != surface || glyphs.dpi() != dpi)
                 return false;
-            look << quint64(reinterpret_cast<quintptr>(glyphs.font())) << Colours::resolve(label->m_font.colour).rgba();
-            fonts.push_back(glyphs.fontShare());
+            look << quint64(reinterpret_cast<quintptr>(glyphs.font())) << label->m_font.colour;
             if (!item->isVisible() || !box.intersects(dirty))
-                continue;
+                break;
             if (!glyphs.inPieces())
                 return false;
             content << i;
             addBox(box);
+            const QRect part = dirty.translated(-box.topLeft());
             for (const Placed &glyph : glyphs.layout().placed) {
-                if (!glyph.bounds.translated(box.topLeft()).intersects(dirty))
+                const QRect &reach = glyph.bounds;
+                if (reach.right() < part.left() || reach.left() > part.right() || reach.bottom() < part.top()
+                    || reach.top() > part.bottom() || reach.isEmpty())
                     continue;
                 const PaintedLabel::Glyphs::DevicePlace at = PaintedLabel::Glyphs::place(box.topLeft(), glyph, ratio);
                 content << glyph.ch << quint64(quint32(at.x - partOnDevice.x())) << quint64(quint32(at.y - partOnDevice.y()))
                         << quint64(at.xQuarter | at.yQuarter << 8);
             }
-        } else if (dynamic_cast<const PaintedFrame *>(item)) {
-            look << Colours::resolve(Colours::clBtnShadow).rgba() << Colours::resolve(Colours::clBtnHighlight).rgba();
+            break;
+        }
+        case Kind::Frame:
             if (item->isVisible() && box.intersects(nearPart)) {
                 content << i;
                 addBox(box);
             }
-        } else {
+            break;
+        case Kind::Other:
             return false;
         }
     }
+    // Read in place: the pictures copy what they keep.
     const auto bytes = [](const auto &numbers) {
-        return QByteArray(reinterpret_cast<const char *>(numbers.constData()), qsizetype(numbers.size() * sizeof(quint64)));
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(numbers.constData()),
+                                       qsizetype(numbers.size() * sizeof(quint64)));
     };
     CellPictures &cells = share->cells;
-    cells.useLook(bytes(look), std::move(fonts));
+    if (const QByteArray seen = bytes(look); !cells.inLook(seen)) {
+        // The fonts the look names by address stay while it stands.
+        std::vector<std::shared_ptr<const void>> fonts;
+        for (const PaintedItem *item : order)
+            if (item->kind() == Kind::Label)
+                fonts.push_back(static_cast<const PaintedLabel *>(item)->m_glyphs->fontShare());
+        cells.useLook(seen, std::move(fonts));
+    }
     const QByteArray key = bytes(content);
     const QRect onDevice(partOnDevice, dirty.size() * int(ratio));
     const QRegion clip = painter.paintEngine()->systemClip();
@@ -376,9 +394,12 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
         if (alone && kept->format() == target->format() && kept->size() == onDevice.size()) {
             // Row by row into the window's image, which the painter draws straight into too.
             const size_t rowBytes = size_t(onDevice.width()) * 4;
-            for (int y = 0; y < onDevice.height(); ++y)
-                std::memcpy(const_cast<uchar *>(target->constScanLine(onDevice.top() + y)) + onDevice.left() * 4,
-                            kept->constScanLine(y), rowBytes);
+            const qsizetype toLine = target->bytesPerLine();
+            const qsizetype fromLine = kept->bytesPerLine();
+            auto *to = const_cast<uchar *>(target->constBits()) + onDevice.top() * toLine + onDevice.left() * 4;
+            const uchar *from = kept->constBits();
+            for (int y = 0; y < onDevice.height(); ++y, to += toLine, from += fromLine)
+                std::memcpy(to, from, rowBytes);
         } else {
             painter.drawImage(dirty.topLeft(), *kept);
         }

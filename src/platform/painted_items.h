@@ -38,6 +38,9 @@ public:
 
     // dirty: the part of the surface being repainted; nothing outside it needs drawing.
     virtual void paint(QPainter &painter, const QRect &dirty) const = 0;
+    // What the kept pictures of a part tell apart.
+    enum class Kind { Label, Frame, Other };
+    virtual Kind kind() const { return Kind::Other; }
 
     // Paints the items bottom first. A part painted before with the same content around it is
     // copied from its finished picture, background included.
@@ -97,6 +100,7 @@ public:
     void setStackSpread(int left, int right);
 
     void paint(QPainter &painter, const QRect &dirty) const override;
+    Kind kind() const override { return Kind::Label; }
     // The same picture through the toolkit's own text drawing: the reference for the above.
     void paintPlain(QPainter &painter) const;
 
@@ -122,4 +126,5 @@ class PaintedFrame : public PaintedItem {
 public:
     using PaintedItem::PaintedItem;
     void paint(QPainter &painter, const QRect &dirty) const override;
+    Kind kind() const override { return Kind::Frame; }
 };
