@@ -88,7 +88,8 @@ int quarters(qreal coordinate, int &whole)
 FontGlyphs::FontGlyphs(const QFont &font, const QWidget *surface)
     : m_font(font), m_surface(surface), m_metrics(surface ? QFontMetricsF(font, surface) : QFontMetricsF(font)),
       m_dpi(surface ? surface->logicalDpiY() : 0),
-      m_decorated(font.underline() || font.strikeOut() || font.overline())
+      m_decorated(font.underline() || font.strikeOut() || font.overline()), m_ascent(m_metrics.ascent()),
+      m_descent(m_metrics.descent())
 {
 }
 
@@ -200,7 +201,7 @@ std::shared_ptr<Layout> FontGlyphs::makeLayout(const QString &text, QSize box, c
     layout->advance = x;
     // Centred as the toolkit centres one line: by its advance and by ascent plus descent.
     const QPointF shift((box.width() - x) / 2,
-                        (box.height() - (m_metrics.ascent() + m_metrics.descent())) / 2 + m_metrics.ascent());
+                        (box.height() - (m_ascent + m_descent)) / 2 + m_ascent);
     // With the same travel the kept glyphs stand where they stood.
     const qsizetype kept = previous && from > 0 && previous->advance == x ? from : 0;
     qreal left = std::numeric_limits<qreal>::max();

@@ -114,6 +114,9 @@ private:
     const QFontMetricsF m_metrics;
     const int m_dpi;
     const bool m_decorated;
+    // Asked of every new layout: the metrics answer them through the font engine each time.
+    const qreal m_ascent;
+    const qreal m_descent;
     // The shapes of the first 256 characters by index, the rest by hash: a tick looks up
     // every character of its text.
     std::array<Shape, 256> m_latinShapes{};
