@@ -281,6 +281,15 @@ if want callgrind; then
       dump=$(ls -t "$work"/callgrind."$name".out.* | head -n1)
       total=$(awk '/^(summary|totals):/ {print $2; exit}' "$dump")
       record "instr_$state" "$name" "$(python3 -c "print(round($total / ($elapsed / 1e9)))")"
+      if [ "$name" = tavrix ]; then
+        # The glyphs drawn from their outlines are made once for the life of the program, for
+        # each place within a pixel where a digit stands; in the first hour a window of ticks
+        # may still meet new ones (a minute's digits after a kerned "11"). Without them:
+        making=$(callgrind_annotate --inclusive=yes "$dump" 2>/dev/null \
+                   | awk '/GlyphCache::FontGlyphs::coverage\(/ {gsub(",", "", $1); if ($1 + 0 > most) most = $1 + 0}
+                          END {print most + 0}')
+        record "instr_made_$state" "$name" "$(python3 -c "print(round(($total - $making) / ($elapsed / 1e9)))")"
+      fi
       cp "$dump" "$work/$state.$name.callgrind"
     done
   }

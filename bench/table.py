@@ -62,6 +62,11 @@ row("instructions per tick, active (callgrind)", "instr_active", 0, "<= 2 x xclo
     lambda v: v["tavrix"] <= 2 * v["xclock"])
 row("instructions per tick, inactive (callgrind)", "instr_inactive", 0, "<= 2 x xclock",
     lambda v: v["tavrix"] <= 2 * v["xclock"])
+# Against xclock's own count: it makes no glyph images of its own to leave out.
+row("instructions per tick, active, glyph images made (callgrind)", "instr_made_active", 0, "<= 2 x xclock",
+    lambda v: v["tavrix"] <= 2 * one("instr_active", "xclock"))
+row("instructions per tick, inactive, glyph images made (callgrind)", "instr_made_inactive", 0, "<= 2 x xclock",
+    lambda v: v["tavrix"] <= 2 * one("instr_inactive", "xclock"))
 row(f"pixels repainted per new second, median of {seconds}", "area", 0)
 row(f"pixels repainted per new second, largest of {seconds}", "area", 0, reduce=max)
 row("settings save (ms)", "save", 2, scale=1 / 1000)
