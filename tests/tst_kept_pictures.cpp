@@ -48,6 +48,7 @@ private slots:
     void theOptionsAndBackShowAFreshDrawing();
     void aHugeFontShowsAFreshDrawing();
     void theFramesFollowTheDesktopsPalette();
+    void hoursOfTicksShowAFreshDrawing();
 };
 
 namespace {
@@ -492,7 +493,8 @@ void KeptPicturesTest::theFramesFollowTheDesktopsPalette()
     QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
     const QPalette desktop = QGuiApplication::palette();
     QPalette changed = desktop;
-    for (QPalette::ColorRole role : {QPalette::Light, QPalette::Dark, QPalette::Button, QPalette::Mid, QPalette::Midlight, QPalette::Shadow})
+    // Not the window's background: only the desktop's palette tells the old look from the new.
+    for (QPalette::ColorRole role : {QPalette::Light, QPalette::Dark, QPalette::Mid, QPalette::Midlight, QPalette::Shadow})
         changed.setColor(role, QColor(0x30, 0x90, 0xd0));
     for (int round = 0; round < 2; ++round) {
         QGuiApplication::setPalette(changed);
@@ -511,6 +513,25 @@ void KeptPicturesTest::theFramesFollowTheDesktopsPalette()
         paintPending();
         QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
     }
+}
+
+void KeptPicturesTest::hoursOfTicksShowAFreshDrawing()
+{
+    WindowsFixture windows(QTime(22, 59, 0));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    paintPending();
+    const QDateTime start = windows.fake.clock.current;
+    for (int i = 1; i <= 3 * 3600; ++i) {
+        windows.fake.clock.current = start.addSecs(i).addMSecs(5);
+        ui(form).Timer1Timer();
+        paintPending();
+        if (i % 97 == 0 || i % 3600 < 3)
+            QVERIFY2(differingRows(held(form), fresh(form)) == 0, qPrintable(QString::number(i)));
+    }
+    // Three hours on, over midnight.
+    QCOMPARE(ui(form).Lab1_Time_Number->text(), QStringLiteral("01:59:00"));
+    QVERIFY(pictures(form).bytes() <= GlyphCache::CellPictures::Budget);
 }
 
 QTEST_MAIN(KeptPicturesTest)
