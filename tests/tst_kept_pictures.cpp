@@ -49,6 +49,7 @@ private slots:
     void aHugeFontShowsAFreshDrawing();
     void theFramesFollowTheDesktopsPalette();
     void hoursOfTicksShowAFreshDrawing();
+    void shadowsAndVolumeChangedWhileTickingShowAFreshDrawing();
 };
 
 namespace {
@@ -532,6 +533,29 @@ void KeptPicturesTest::hoursOfTicksShowAFreshDrawing()
     // Three hours on, over midnight.
     QCOMPARE(ui(form).Lab1_Time_Number->text(), QStringLiteral("01:59:00"));
     QVERIFY(pictures(form).bytes() <= GlyphCache::CellPictures::Budget);
+}
+
+void KeptPicturesTest::shadowsAndVolumeChangedWhileTickingShowAFreshDrawing()
+{
+    WindowsFixture windows(QTime(9, 0, 0));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    paintPending();
+    QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 5), 0);
+    // Every distance, each with the volume on and off, and the same seconds each time: the
+    // pictures of one arrangement never serve another.
+    for (int round = 0; round < 2; ++round)
+        for (int distance = -1; distance <= 9; ++distance)
+            for (int volume = 0; volume < 2; ++volume) {
+                ui(form).Edit2_Long->setText(QString::number(distance));
+                ui(form).CBox_V->click();
+                paintPending();
+                const QString step = QStringLiteral("distance %1, round %2, volume %3").arg(distance).arg(round).arg(volume);
+                const PaintedLabel *base = ui(form).CBox_V->isChecked() ? ui(form).Lab1_Time_Number : ui(form).Lab1_TV3;
+                QCOMPARE(ui(form).Lab1_Time_Shade->left() - base->left(), distance);
+                QVERIFY2(differingRows(held(form), fresh(form)) == 0, qPrintable(step));
+                QVERIFY2(firstStale(windows, QTime(9, 0, 0), 1, 5) == 0, qPrintable(step));
+            }
 }
 
 QTEST_MAIN(KeptPicturesTest)
