@@ -514,6 +514,26 @@ void KeptPicturesTest::theFramesFollowTheDesktopsPalette()
         paintPending();
         QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
     }
+    // The window's background in the desktop's face colour, which the palette then changes.
+    ui(form).Pan1_OptionClick();
+    if (!ui(form).CBox_Fon->isChecked())
+        ui(form).CBox_Fon->click();
+    QVERIFY(ui(form).CBox_Fon->isChecked());
+    ui(form).Pan1_TimeClick();
+    paintPending();
+    QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+    changed.setColor(QPalette::Button, QColor(0x70, 0x20, 0x70));
+    for (int round = 0; round < 2; ++round) {
+        QGuiApplication::setPalette(changed);
+        paintPending();
+        QCOMPARE(form.palette().color(QPalette::Window), QColor(0x70, 0x20, 0x70));
+        QCOMPARE(differingRows(held(form), fresh(form)), 0);
+        QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+        QGuiApplication::setPalette(desktop);
+        paintPending();
+        QCOMPARE(differingRows(held(form), fresh(form)), 0);
+        QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+    }
 }
 
 void KeptPicturesTest::hoursOfTicksShowAFreshDrawing()
