@@ -40,6 +40,7 @@ private slots:
     void theScreensAreThere();
     void everyTickAfterAMoveShowsAFreshDrawing_data();
     void everyTickAfterAMoveShowsAFreshDrawing();
+    void theSecondMinuteIsServedAtTwiceTheRatio();
 };
 
 void ScreenRatioTest::theScreensAreThere()
@@ -101,6 +102,36 @@ void ScreenRatioTest::everyTickAfterAMoveShowsAFreshDrawing()
         QCOMPARE(ticks(2), QString());
     }
     QVERIFY(GlyphCache::SurfaceGlyphs::of(&form)->cells.reused() > reusedBefore);
+}
+
+void ScreenRatioTest::theSecondMinuteIsServedAtTwiceTheRatio()
+{
+    // At twice the ratio each picture holds four times the pixels. The seconds come round
+    // every minute, oldest first: a minute's pictures that do not all fit must not be dropped
+    // in the order the next minute asks for them.
+    WindowsFixture windows(QTime(9, 0, 0));
+    TForm1 &form = *windows.form1;
+    QScreen *twice = screenNamed(QStringLiteral("double"));
+    QVERIFY(twice);
+    form.move(twice->geometry().topLeft() + QPoint(20, 20));
+    QVERIFY(windows.show());
+    QTRY_COMPARE(form.screen(), twice);
+    paintPending();
+    QCOMPARE(form.devicePixelRatioF(), 2.0);
+    const GlyphCache::CellPictures &cells = GlyphCache::SurfaceGlyphs::of(&form)->cells;
+    const auto minute = [&](int m) {
+        for (int s = 1; s <= 59; ++s) {
+            windows.fake.clock.set(QTime(9, m, s, 5));
+            ui(form).Timer1Timer();
+            paintPending();
+        }
+    };
+    minute(0);
+    const quint64 before = cells.reused();
+    minute(1);
+    QVERIFY2(cells.reused() - before >= 30, qPrintable(QStringLiteral("%1 of 59 served, %2 pictures kept in %3 bytes")
+                                                            .arg(cells.reused() - before).arg(cells.count()).arg(cells.bytes())));
+    QCOMPARE(differingRows(held(form), fresh(form)), 0);
 }
 
 int main(int argc, char *argv[])
