@@ -42,7 +42,37 @@ private slots:
     void aChangeOfLookDropsThePictures();
     void onlyTheWindowsOwnPaintUsesThem();
     void theLeastRecentlyUsedGoFirst();
+    void aRepaintOfSeveralRectanglesShowsAFreshDrawing();
+    void aStackCutByTheWindowsEdgeShowsAFreshDrawing();
+    void aPartialGrabLeavesTheWindowAsDrawn();
+    void theOptionsAndBackShowAFreshDrawing();
+    void aHugeFontShowsAFreshDrawing();
+    void theFramesFollowTheDesktopsPalette();
+    void hoursOfTicksShowAFreshDrawing();
+    void shadowsAndVolumeChangedWhileTickingShowAFreshDrawing();
 };
+
+namespace {
+// Ticks through the given seconds of a minute; the first step at which the window holds
+// other than a fresh drawing of it, or 0.
+int firstStale(WindowsFixture &windows, QTime minute, int from, int to)
+{
+    TForm1 &form = *windows.form1;
+    for (int s = from; s <= to; ++s) {
+        windows.fake.clock.set(minute.addSecs(s).addMSecs(5));
+        ui(form).Timer1Timer();
+        paintPending();
+        if (differingRows(held(form), fresh(form)) != 0)
+            return s;
+    }
+    return 0;
+}
+
+QList<PaintedLabel *> timeStack(TForm1 &form)
+{
+    return {ui(form).Lab1_Time_Number, ui(form).Lab1_Time_Shade, ui(form).Lab1_TV1, ui(form).Lab1_TV2, ui(form).Lab1_TV3};
+}
+} // namespace
 
 void KeptPicturesTest::everyTickShowsAFreshDrawing_data()
 {
@@ -331,6 +361,221 @@ void KeptPicturesTest::theLeastRecentlyUsedGoFirst()
     cells.keep(key(23), picture);
     QCOMPARE(cells.count(), 16);
     QCOMPARE(cells.bytes(), GlyphCache::CellPictures::Budget);
+}
+
+void KeptPicturesTest::aRepaintOfSeveralRectanglesShowsAFreshDrawing()
+{
+    WindowsFixture windows(QTime(9, 0, 0));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    paintPending();
+    QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+    const quint64 reused = pictures(form).reused();
+    // The same seconds again, each tick's part repainted together with rectangles beside and
+    // across it: the toolkit hands over one region of several rectangles.
+    const QRect box = ui(form).Lab1_Time_Number->geometry();
+    for (int s = 1; s <= 9; ++s) {
+        windows.fake.clock.set(QTime(9, 1, s, 5));
+        ui(form).Timer1Timer();
+        form.update(QRect(box.right() - 3, box.top() - 2, 6, 5));
+        form.update(QRect(box.center().x(), box.bottom() - 4, 3, 3));
+        paintPending();
+        QVERIFY2(differingRows(held(form), fresh(form)) == 0, qPrintable(QString::number(s)));
+    }
+    // A kept part repainted alone, then with a rectangle inside it.
+    for (int s = 1; s <= 9; ++s) {
+        windows.fake.clock.set(QTime(9, 2, s, 5));
+        ui(form).Timer1Timer();
+        paintPending();
+        form.update(QRect(box.right() - box.width() / 6, box.top(), box.width() / 6, box.height()));
+        form.update(QRect(box.left(), box.top(), 2, 2));
+        paintPending();
+        QVERIFY2(differingRows(held(form), fresh(form)) == 0, qPrintable(QString::number(s)));
+    }
+    QVERIFY(pictures(form).reused() > reused);
+}
+
+void KeptPicturesTest::aStackCutByTheWindowsEdgeShowsAFreshDrawing()
+{
+    WindowsFixture windows(QTime(9, 0, 0));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    paintPending();
+    QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+    // The stack moved until its last digits stand past the window's right edge, then its
+    // lower edge.
+    const QRect box = ui(form).Lab1_Time_Number->geometry();
+    for (const QPoint by : {QPoint(form.width() - box.right() + box.width() / 8, 0),
+                            QPoint(0, form.height() - box.bottom() + box.height() / 3)}) {
+        for (PaintedLabel *label : timeStack(form))
+            label->move(label->left() + by.x(), label->top() + by.y());
+        paintPending();
+        QCOMPARE(differingRows(held(form), fresh(form)), 0);
+        QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+        QCOMPARE(firstStale(windows, QTime(9, 1, 0), 1, 9), 0);
+        for (PaintedLabel *label : timeStack(form))
+            label->move(label->left() - by.x(), label->top() - by.y());
+        paintPending();
+    }
+}
+
+void KeptPicturesTest::aPartialGrabLeavesTheWindowAsDrawn()
+{
+    // A drawing of the window's corner onto another image goes through the window's own
+    // paint: it neither disturbs what the window holds nor serves it a wrong picture.
+    WindowsFixture windows(QTime(9, 0, 0));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    paintPending();
+    QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+    const QRect box = ui(form).Lab1_Time_Number->geometry();
+    const QRect corner(0, 0, box.right() + 1, box.bottom() + 1);
+    for (int s = 1; s <= 9; ++s) {
+        windows.fake.clock.set(QTime(9, 1, s, 5));
+        ui(form).Timer1Timer();
+        paintPending();
+        const QImage part = form.grab(corner).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = fresh(form);
+        QVERIFY2(part == whole.copy(QRect(corner.topLeft() * whole.devicePixelRatio(), part.size())),
+                 qPrintable(QString::number(s)));
+        QVERIFY2(differingRows(held(form), whole) == 0, qPrintable(QString::number(s)));
+    }
+    QCOMPARE(firstStale(windows, QTime(9, 2, 0), 1, 9), 0);
+}
+
+void KeptPicturesTest::theOptionsAndBackShowAFreshDrawing()
+{
+    WindowsFixture windows(QTime(9, 0, 0));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    paintPending();
+    QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+    ui(form).Pan1_OptionClick();
+    paintPending();
+    QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+    ui(form).Pan1_TimeClick();
+    paintPending();
+    QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+    ui(form).Pan1_DateClick();
+    paintPending();
+    QCOMPARE(differingRows(held(form), fresh(form)), 0);
+    ui(form).Pan1_TimeClick();
+    paintPending();
+    QCOMPARE(firstStale(windows, QTime(9, 1, 0), 1, 9), 0);
+}
+
+void KeptPicturesTest::aHugeFontShowsAFreshDrawing()
+{
+    WindowsFixture windows(QTime(9, 0, 0));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    paintPending();
+    for (int points : {200, 3, 48}) {
+        for (PaintedLabel *label : timeStack(form))
+            label->setFontSize(points);
+        paintPending();
+        QVERIFY2(differingRows(held(form), fresh(form)) == 0, qPrintable(QString::number(points)));
+        QVERIFY2(firstStale(windows, QTime(9, 0, 0), 1, 12) == 0, qPrintable(QString::number(points)));
+        QVERIFY2(firstStale(windows, QTime(9, 1, 0), 1, 12) == 0, qPrintable(QString::number(points)));
+    }
+}
+
+void KeptPicturesTest::theFramesFollowTheDesktopsPalette()
+{
+    // The frames' edges are the desktop's; so are the layers' system colours. A palette that
+    // changes them, then the one before again: every tick shows what a fresh drawing shows.
+    WindowsFixture windows(QTime(9, 0, 0));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    paintPending();
+    for (PaintedLabel *layer : {ui(form).Lab1_TV1, ui(form).Lab1_TV2, ui(form).Lab1_TV3})
+        layer->setFontColour(Colours::clBtnHighlight);
+    paintPending();
+    QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+    const QPalette desktop = QGuiApplication::palette();
+    QPalette changed = desktop;
+    // Not the window's background: only the desktop's palette tells the old look from the new.
+    for (QPalette::ColorRole role : {QPalette::Light, QPalette::Dark, QPalette::Mid, QPalette::Midlight, QPalette::Shadow})
+        changed.setColor(role, QColor(0x30, 0x90, 0xd0));
+    for (int round = 0; round < 2; ++round) {
+        QGuiApplication::setPalette(changed);
+        paintPending();
+        QCOMPARE(differingRows(held(form), fresh(form)), 0);
+        QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+        QGuiApplication::setPalette(desktop);
+        paintPending();
+        QCOMPARE(differingRows(held(form), fresh(form)), 0);
+        QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+    }
+    // A system colour, then a plain one, then the system colour again.
+    for (TColor colour : {TColor(0x00ff00), TColor(Colours::clBtnHighlight)}) {
+        for (PaintedLabel *layer : {ui(form).Lab1_TV1, ui(form).Lab1_TV2, ui(form).Lab1_TV3})
+            layer->setFontColour(colour);
+        paintPending();
+        QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+    }
+    // The window's background in the desktop's face colour, which the palette then changes.
+    ui(form).Pan1_OptionClick();
+    if (!ui(form).CBox_Fon->isChecked())
+        ui(form).CBox_Fon->click();
+    QVERIFY(ui(form).CBox_Fon->isChecked());
+    ui(form).Pan1_TimeClick();
+    paintPending();
+    QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+    changed.setColor(QPalette::Button, QColor(0x70, 0x20, 0x70));
+    for (int round = 0; round < 2; ++round) {
+        QGuiApplication::setPalette(changed);
+        paintPending();
+        QCOMPARE(form.palette().color(QPalette::Window), QColor(0x70, 0x20, 0x70));
+        QCOMPARE(differingRows(held(form), fresh(form)), 0);
+        QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+        QGuiApplication::setPalette(desktop);
+        paintPending();
+        QCOMPARE(differingRows(held(form), fresh(form)), 0);
+        QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 9), 0);
+    }
+}
+
+void KeptPicturesTest::hoursOfTicksShowAFreshDrawing()
+{
+    WindowsFixture windows(QTime(22, 59, 0));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    paintPending();
+    const QDateTime start = windows.fake.clock.current;
+    for (int i = 1; i <= 3 * 3600; ++i) {
+        windows.fake.clock.current = start.addSecs(i).addMSecs(5);
+        ui(form).Timer1Timer();
+        paintPending();
+        if (i % 97 == 0 || i % 3600 < 3)
+            QVERIFY2(differingRows(held(form), fresh(form)) == 0, qPrintable(QString::number(i)));
+    }
+    // Three hours on, over midnight.
+    QCOMPARE(ui(form).Lab1_Time_Number->text(), QStringLiteral("01:59:00"));
+    QVERIFY(pictures(form).bytes() <= GlyphCache::CellPictures::Budget);
+}
+
+void KeptPicturesTest::shadowsAndVolumeChangedWhileTickingShowAFreshDrawing()
+{
+    WindowsFixture windows(QTime(9, 0, 0));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    paintPending();
+    QCOMPARE(firstStale(windows, QTime(9, 0, 0), 1, 5), 0);
+    // Every distance, each with the volume on and off, and the same seconds each time: the
+    // pictures of one arrangement never serve another.
+    for (int round = 0; round < 2; ++round)
+        for (int distance = -1; distance <= 9; ++distance)
+            for (int volume = 0; volume < 2; ++volume) {
+                ui(form).Edit2_Long->setText(QString::number(distance));
+                ui(form).CBox_V->click();
+                paintPending();
+                const QString step = QStringLiteral("distance %1, round %2, volume %3").arg(distance).arg(round).arg(volume);
+                const PaintedLabel *base = ui(form).CBox_V->isChecked() ? ui(form).Lab1_Time_Number : ui(form).Lab1_TV3;
+                QCOMPARE(ui(form).Lab1_Time_Shade->left() - base->left(), distance);
+                QVERIFY2(differingRows(held(form), fresh(form)) == 0, qPrintable(step));
+                QVERIFY2(firstStale(windows, QTime(9, 0, 0), 1, 5) == 0, qPrintable(step));
+            }
 }
 
 QTEST_MAIN(KeptPicturesTest)
