@@ -94,6 +94,7 @@ struct Run {
     QList<QByteArray> held;
     quint64 reused = 0;
     qsizetype bytes = 0;
+    qsizetype budget = 0;
 };
 
 Run tickThrough(const QByteArray &settings, int seconds, bool keeping)
@@ -130,6 +131,7 @@ Run tickThrough(const QByteArray &settings, int seconds, bool keeping)
     }
     run.reused = pictures(form).reused() - reusedBefore;
     run.bytes = pictures(form).bytes();
+    run.budget = pictures(form).budget();
     return run;
 }
 } // namespace
@@ -153,7 +155,7 @@ void KeptPicturesTest::everyTickShowsAFreshDrawing()
         QVERIFY2(copied.held[i] == drawn.held[i], qPrintable(QStringLiteral("step %1 differs").arg(i + 1)));
     // The pictures served: most ticks of the second minute, and the days shown again.
     QVERIFY2(copied.reused >= quint64(seconds - 60) / 2 + 6, qPrintable(QString::number(copied.reused)));
-    QVERIFY(copied.bytes > 0 && copied.bytes <= GlyphCache::CellPictures::Budget);
+    QVERIFY(copied.bytes > 0 && copied.bytes <= copied.budget);
 }
 
 void KeptPicturesTest::aPictureShowsWhatAFreshDrawingShows()
@@ -552,7 +554,7 @@ void KeptPicturesTest::hoursOfTicksShowAFreshDrawing()
     }
     // Three hours on, over midnight.
     QCOMPARE(ui(form).Lab1_Time_Number->text(), QStringLiteral("01:59:00"));
-    QVERIFY(pictures(form).bytes() <= GlyphCache::CellPictures::Budget);
+    QVERIFY(pictures(form).bytes() <= pictures(form).budget());
 }
 
 void KeptPicturesTest::shadowsAndVolumeChangedWhileTickingShowAFreshDrawing()

@@ -323,10 +323,12 @@ qreal FontGlyphs::kerning(char16_t first, char16_t second)
     return *found;
 }
 
-void CellPictures::useLook(const QByteArray &look, std::vector<std::shared_ptr<const void>> fonts)
+void CellPictures::useLook(const QByteArray &look, std::vector<std::shared_ptr<const void>> fonts, int pixelRatio)
 {
     if (look == m_look)
         return;
+    const int grown = std::clamp(pixelRatio, 1, 2);
+    m_budget = Budget * grown * grown;
     m_look = QByteArray(look.constData(), look.size());
     m_fonts = std::move(fonts);
     m_images.clear();
@@ -349,7 +351,7 @@ const QImage *CellPictures::find(const QByteArray &key)
 void CellPictures::keep(const QByteArray &key, const QImage &image)
 {
     const qsizetype size = image.sizeInBytes();
-    if (size > LargestPicture)
+    if (size > m_budget / 16)
         return;
     if (const auto known = m_images.constFind(key); known != m_images.cend()) {
         m_bytes -= known->image.sizeInBytes();
@@ -358,7 +360,7 @@ void CellPictures::keep(const QByteArray &key, const QImage &image)
     }
     // The least recently used go first, until the new one fits: at a large scale a minute's
     // pictures alone may fill the budget, and the newest are the ones the next ticks ask for.
-    while (m_bytes + size > Budget && !m_byUse.empty()) {
+    while (m_bytes + size > m_budget && !m_byUse.empty()) {
         const auto oldest = m_byUse.begin();
         const auto kept = m_images.constFind(oldest->second);
         m_bytes -= kept->image.sizeInBytes();

@@ -143,12 +143,13 @@ private:
 // Finished pictures of parts of a surface (background and everything drawn over it), by what
 // they show: a tick that shows again what a part showed before copies the picture instead of
 // blending each layer of each glyph anew. Kept for one look (fonts, colours, places) only,
-// within two megabytes, the least recently used dropped first.
+// within a budget that grows with the device pixels, the least recently used dropped first.
 class CellPictures {
 public:
     // Drops every picture when the look differs from the one they were made in; holds the
     // fonts the look names so that their addresses name no other font while it stands.
-    void useLook(const QByteArray &look, std::vector<std::shared_ptr<const void>> fonts);
+    // pixelRatio: device pixels per pixel of the surface the look is drawn on.
+    void useLook(const QByteArray &look, std::vector<std::shared_ptr<const void>> fonts, int pixelRatio = 1);
     bool inLook(const QByteArray &look) const { return look == m_look; }
     const QImage *find(const QByteArray &key);
     // The key is copied: it may name bytes the caller holds.
@@ -161,11 +162,16 @@ public:
     qsizetype count() const { return m_images.size(); }
     qsizetype bytes() const { return m_bytes; }
     quint64 reused() const { return m_reused; }
-    // All pictures together: a clock that runs for weeks holds them all the time. Five minutes
-    // of ticks after an hour's run: 92 in 100 served at two megabytes, 73 at one.
+    // All pictures together at one device pixel per pixel: a clock that runs for weeks holds
+    // them all the time. Five minutes of ticks after an hour's run: 92 in 100 served at two
+    // megabytes, 73 at one.
     static constexpr qsizetype Budget = 2 << 20;
-    // The largest picture kept.
+    // The largest picture kept, at one device pixel per pixel.
     static constexpr qsizetype LargestPicture = Budget / 16;
+    // For the present look: a picture at twice the pixel ratio holds four times the bytes, and
+    // the seconds come round oldest first, so a minute that does not fit is served not at all.
+    // Grown up to twice the ratio (eight megabytes); beyond, a minute may not fit.
+    qsizetype budget() const { return m_budget; }
 
 private:
     struct Kept {
@@ -177,6 +183,7 @@ private:
     QHash<QByteArray, Kept> m_images;
     // The pictures' names by last use, oldest first.
     std::map<quint64, QByteArray> m_byUse;
+    qsizetype m_budget = Budget;
     qsizetype m_bytes = 0;
     quint64 m_clock = 0;
     quint64 m_reused = 0;

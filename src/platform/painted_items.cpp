@@ -383,7 +383,7 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
         for (const PaintedItem *item : order)
             if (item->kind() == Kind::Label)
                 fonts.push_back(static_cast<const PaintedLabel *>(item)->m_glyphs->fontShare());
-        cells.useLook(seen, std::move(fonts));
+        cells.useLook(seen, std::move(fonts), int(ratio));
     }
     const QByteArray key = bytes(content);
     const QRect onDevice(partOnDevice, dirty.size() * int(ratio));
