@@ -12,18 +12,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTest>
-#include <cstring>
 
 namespace {
-// The rows where two images of one size differ.
-int differingRows(const QImage &a, const QImage &b)
-{
-    int rows = 0;
-    for (int y = 0; y < a.height(); ++y)
-        rows += std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.bytesPerLine())) != 0;
-    return rows;
-}
-
 GlyphCache::CellPictures &pictures(TForm1 &form)
 {
     return GlyphCache::SurfaceGlyphs::of(&form)->cells;

@@ -64,6 +64,14 @@ void settle(PaintRecorder &recorder)
     }
 }
 
+// The metrics of the font a label's text is drawn in, on its window.
+QFontMetricsF drawnMetrics(const PaintedLabel &label, const QWidget &window)
+{
+    QFont drawn = label.font().toQFont();
+    drawn.setPointSize(label.drawnSize());
+    return QFontMetricsF(drawn, &window);
+}
+
 void writeTimeStack(TForm1 &form, const QString &text)
 {
     for (PaintedLabel *label : {ui(form).Lab1_Time_Number, ui(form).Lab1_Time_Shade, ui(form).Lab1_TV1, ui(form).Lab1_TV2, ui(form).Lab1_TV3})
@@ -110,9 +118,7 @@ void PartialRepaintTest::aTickRepaintsTheChangedDigitInEveryLayer()
 
     // The last digit's cell: where the number label draws it, from the font's own metrics.
     const PaintedLabel &number = *ui(form).Lab1_Time_Number;
-    QFont drawn = number.font().toQFont();
-    drawn.setPointSize(number.drawnSize());
-    const QFontMetricsF metrics(drawn, &form);
+    const QFontMetricsF metrics = drawnMetrics(number, form);
     const QString text = number.text();
     const qreal start = number.left() + (number.geometry().width() - metrics.horizontalAdvance(text)) / 2
                         + metrics.horizontalAdvance(text.left(text.size() - 1));
@@ -148,9 +154,7 @@ void PartialRepaintTest::noTickRepaintsMoreThanItsChangedDigits()
     QVERIFY(windows.show());
     settle(recorder);
     const PaintedLabel &number = *ui(form).Lab1_Time_Number;
-    QFont drawn = number.font().toQFont();
-    drawn.setPointSize(number.drawnSize());
-    const QFontMetricsF metrics(drawn, &form);
+    const QFontMetricsF metrics = drawnMetrics(number, form);
     const int d = ui(form).Edit2_Long->text().toInt();
     int counted = 0;
     for (int i = 1; i <= 90; ++i) {

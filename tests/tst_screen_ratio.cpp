@@ -11,19 +11,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstring>
 
 namespace {
-int differingRows(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return qMax(a.height(), b.height());
-    int rows = 0;
-    for (int y = 0; y < a.height(); ++y)
-        rows += std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.bytesPerLine())) != 0;
-    return rows;
-}
-
 QScreen *screenNamed(const QString &name)
 {
     for (QScreen *screen : QGuiApplication::screens())

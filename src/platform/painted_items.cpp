@@ -269,15 +269,21 @@ void PaintedItem::paintAll(QPainter &painter, const std::vector<PaintedItem *> &
     paintItems(painter, order, dirty);
 }
 
-PaintedItem::GatheredRepaints::GatheredRepaints(const std::vector<PaintedItem *> &order)
+const PaintedLabel *PaintedItem::labelOnSurface(const std::vector<PaintedItem *> &order)
 {
     for (const PaintedItem *item : order)
-        if (const auto *label = dynamic_cast<const PaintedLabel *>(item); label && label->surface()) {
-            m_surface = label->surface();
-            m_share = label->m_glyphs->share();
-            m_share->gather();
-            return;
-        }
+        if (item->kind() == Kind::Label && item->surface())
+            return static_cast<const PaintedLabel *>(item);
+    return nullptr;
+}
+
+PaintedItem::GatheredRepaints::GatheredRepaints(const std::vector<PaintedItem *> &order)
+{
+    if (const PaintedLabel *label = labelOnSurface(order)) {
+        m_surface = label->surface();
+        m_share = label->m_glyphs->share();
+        m_share->gather();
+    }
 }
 
 PaintedItem::GatheredRepaints::~GatheredRepaints()
@@ -288,15 +294,9 @@ PaintedItem::GatheredRepaints::~GatheredRepaints()
 
 bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty)
 {
-    // The share of the surface, through a label drawn on it.
-    QWidget *surface = nullptr;
-    SurfaceGlyphs *share = nullptr;
-    for (const PaintedItem *item : order)
-        if (item->kind() == Kind::Label && item->surface()) {
-            surface = item->surface();
-            share = static_cast<const PaintedLabel *>(item)->m_glyphs->share();
-            break;
-        }
+    const PaintedLabel *onSurface = labelOnSurface(order);
+    QWidget *surface = onSurface ? onSurface->surface() : nullptr;
+    SurfaceGlyphs *share = onSurface ? onSurface->m_glyphs->share() : nullptr;
     // Only the surface's own paint: the picture holds its background.
     if (!surface || !share->cells.keeping || painter.device() != surface || dirty.isEmpty() || qint64(dirty.width()) * dirty.height() * 4 > qint64(surface->width()) * surface->height())
         return false;
@@ -406,7 +406,7 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
         return true;
     }
     if (alone) {
-        // The part is all that is repainted: drawn in place, and its picture copied from there.
+        // Drawn in place, and its picture copied from there.
         painter.fillRect(dirty, background.color());
         paintItems(painter, order, dirty);
         QImage picture = target->copy(onDevice);

@@ -13,7 +13,7 @@
 namespace GlyphCache {
 class SurfaceGlyphs;
 }
-class QPaintDevice;
+class PaintedLabel;
 class QPainter;
 class QWidget;
 
@@ -67,6 +67,8 @@ protected:
 private:
     static void paintItems(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty);
     static bool paintFromPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty);
+    // The first label of the order drawn on a surface: the surface's glyphs are its share.
+    static const PaintedLabel *labelOnSurface(const std::vector<PaintedItem *> &order);
 
     QWidget *m_surface;
     QRect m_box;

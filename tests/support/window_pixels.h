@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QWidget>
 #include <QtDebug>
+#include <algorithm>
+#include <cstring>
 
 // What the window holds: its backing store, repaint by repaint, in device pixels. The offscreen
 // platform keeps it as one image, the one a paint of the window draws into.
@@ -37,4 +39,15 @@ inline void paintPending()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+// The rows where two images differ; all of the taller one's when their sizes differ.
+inline int differingRows(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return std::max(a.height(), b.height());
+    int rows = 0;
+    for (int y = 0; y < a.height(); ++y)
+        rows += std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.bytesPerLine())) != 0;
+    return rows;
 }
