@@ -163,6 +163,10 @@ void IniFileTest::readString_data()
     QTest::newRow("CRLF") << QByteArray("[Option]\r\nMessage=hello\r\n") << "Message" << "hello";
     QTest::newRow("last line without newline") << QByteArray("[Option]\nMessage=hello") << "Message" << "hello";
     QTest::newRow("UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBF[Option]\nLong=5\n") << "Long" << "5";
+    QTest::newRow("UTF-8 mark at a value's start is a character of it")
+        << QByteArray("[Option]\nMessage=\xEF\xBB\xBF[Option]\n") << "Message" << QStringLiteral("\uFEFF[Option]");
+    QTest::newRow("UTF-8 mark at a key's start is no blank")
+        << QByteArray("[Option]\n \xEF\xBB\xBFMessage=x\n") << "Message" << dflt;
     QTest::newRow("UTF-8 Cyrillic")
         << QByteArray("[Option]\nMessage=" + utf8(DefaultMessage) + "\n") << "Message" << DefaultMessage;
     QTest::newRow("Windows-1251 Cyrillic")
@@ -385,6 +389,10 @@ void IniFileTest::writeString_data()
         << QByteArray("\xEF\xBB\xBF[Option]\r\nMessage=" + windows1251(QStringLiteral("Пора")) + "\r\nLong=3\r\n")
         << "Long" << "9"
         << QByteArray("\xEF\xBB\xBF[Option]\r\nMessage=" + windows1251(QStringLiteral("Пора")) + "\r\nLong=9\r\n");
+    QTest::newRow("UTF-8 mark at a value's start: the same value keeps every byte")
+        << QByteArray("\xEF\xBB\xBF[Option]\r\r\nMessage=\xEF\xBB\xBF[Option]\r\r\xCF\xEE\n") << "Message"
+        << QStringLiteral("\uFEFF[Option]")
+        << QByteArray("\xEF\xBB\xBF[Option]\r\r\nMessage=\xEF\xBB\xBF[Option]\r\r\xCF\xEE\n");
     QTest::newRow("UTF-16 little-endian with its mark")
         << QByteArray("\xFF\xFE" + utf16(QStringLiteral("[Option]\r\nMessage=Пора\r\nLong=3\r\n"))) << "Long" << "9"
         << QByteArray("\xFF\xFE" + utf16(QStringLiteral("[Option]\r\nMessage=Пора\r\nLong=9\r\n")));

@@ -286,6 +286,10 @@ QString IniText::decode(const Line &line, Piece piece) const
     case Code::Ascii:
         return QString::fromLatin1(bytes);
     case Code::Utf8:
+        // fromUtf8 drops a mark that begins its input; inside a value the mark is a character
+        // of the value and must read back, or a save would lose its bytes.
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            return QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(3));
         return QString::fromUtf8(bytes);
     case Code::Windows1251:
         break;
