@@ -120,7 +120,9 @@ void centreOnceFramed(QPointer<QWidget> window, Centring state)
             state.settled = 0;
             state.before = at;
             state.requested = target;
-            window->move(target);
+            // Placed by its client area: a move of the frame leaves it to the window manager
+            // to add the frame, which it may do before or after it tells the program of it.
+            window->setGeometry(QRect(target + (window->geometry().topLeft() - at), window->size()));
         }
         // Otherwise the window still stands where it was before our move: wait for it.
     }
