@@ -27,7 +27,8 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
-    TForm1 form1(services.desktop); // the load runs in the window's creation
+    TForm1 form1(services.desktop); // the look is read in the window's creation
+    form1.completeStart();           // and the whole load onto the options
     std::printf("load_ms %lld\n", timer.elapsed());
 
     {

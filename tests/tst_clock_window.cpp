@@ -64,6 +64,11 @@ class ClockWindowTest : public QObject {
 
 private slots:
     void startsInTimeModeWithTheTimeShown();
+    void firstDrawingShowsTheStoredLook_data();
+    void firstDrawingShowsTheStoredLook();
+    void startCompletesOnceDrawn();
+    void startCompletesWhenNeverDrawn();
+    void inputBeforeTheStartCompletesIsTaken();
     void modeCommands_data();
     void modeCommands();
     void optionsModeBringsTheAlarmPageToTheFront();
@@ -111,6 +116,93 @@ void ClockWindowTest::startsInTimeModeWithTheTimeShown()
         QCOMPARE(label->text(), QStringLiteral("12/13/26"));
     QCOMPARE(ui(form).PageControl1->currentWidget(), ui(form).TSheet_Alarm);
     QCOMPARE(form.focusWidget(), ui(form).Edit3_Hour);
+}
+
+void ClockWindowTest::firstDrawingShowsTheStoredLook_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("no file") << QByteArray();
+    QTest::newRow("every look changed")
+        << QByteArray("[Option]\nFontTime_name=DejaVu Serif\nFontTime_size=40\nFontTime_col=clBlue\n"
+                      "FontTime_fsBold=0\nFontTime_fsItalic=1\nFontTime_fsUnderline=1\ncol_VT=clLime\n"
+                      "col_Shade=clYellow\ncol_Fon=clTeal\nCBox_Fon=0\ncol_Label=clRed\nLong=-3\n");
+    QTest::newRow("no volume, a background while Windows stays ticked")
+        << QByteArray("[Option]\ncol_Fon=clAqua\nCBox_V=1\nLong=2\n");
+    QTest::newRow("a distance the box makes 9, no font name")
+        << QByteArray("[Option]\nLong=15\nFontTime_name=\nFontTime_size=20\n");
+    QTest::newRow("an unreadable colour") << QByteArray("[Option]\ncol_Shade=zz\ncol_VT=clBlue\n");
+}
+
+// The clock is drawn before its options pages are made: the first drawing already shows the
+// stored look, pixel for pixel as the complete start shows it.
+void ClockWindowTest::firstDrawingShowsTheStoredLook()
+{
+    QFETCH(QByteArray, file);
+    WindowsFixture w({.time = QTime(9, 5, 7), .settingsFile = file, .startCompleted = false});
+    TForm1 &form = *w.form1;
+    QVERIFY(!form.findChild<QTabWidget *>());
+    QCOMPARE(form.size(), QSize(376, 95));
+    const QImage first = form.grab().toImage();
+
+    form.completeStart();
+    QVERIFY(form.findChild<QTabWidget *>());
+    // The load's box comes with the second half, once.
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")).size(), file.contains("zz") ? 1 : 0);
+    QCOMPARE(form.size(), QSize(376, 95));
+    QCOMPARE(bevels(form), QStringLiteral("Lrr"));
+    QVERIFY(form.grab().toImage() == first);
+}
+
+// The second half runs by itself once the window is drawn, and leaves what a start in one go
+// leaves: the alarm page in front with the clock's hour and minute, the focus in the hour
+// box, the clock ticking, the stay-on-top choice read.
+void ClockWindowTest::startCompletesOnceDrawn()
+{
+    WindowsFixture w({.time = QTime(9, 5, 7), .settingsFile = "[Option]\nCBox_Top=0\n", .startCompleted = false});
+    TForm1 &form = *w.form1;
+    const PaintCounter drawings(&form);
+    form.show();
+    QTRY_VERIFY(drawings.paints > 0);
+    // What the first drawing asked for runs in the event loop's next pass.
+    QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
+    QVERIFY(form.findChild<QTabWidget *>());
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(ui(form).PageControl1->currentWidget(), ui(form).TSheet_Alarm);
+    QCOMPARE(ui(form).Edit3_Hour->text(), QStringLiteral("09"));
+    QCOMPARE(ui(form).Edit3_Minut->text(), QStringLiteral("05"));
+    QCOMPARE(form.focusWidget(), ui(form).Edit3_Hour);
+    QVERIFY(ui(form).Timer1->isActive());
+    QCOMPARE(checks(form), QStringLiteral("..."));
+    QVERIFY(!ui(form).CBox_Top->isChecked());
+    QVERIFY(!WindowOrder::isTopMost(&form));
+    QVERIFY(w.fake.messages.shown.isEmpty());
+}
+
+void ClockWindowTest::startCompletesWhenNeverDrawn()
+{
+    WindowsFixture w({.startCompleted = false});
+    TForm1 &form = *w.form1;
+    form.setUpdatesEnabled(false);
+    form.show();
+    QTRY_VERIFY(form.findChild<QTabWidget *>());
+}
+
+// A key or click that reaches the window before the rest of its start (a script that types at
+// once) is not lost: the start completes first, and the input runs its reaction.
+void ClockWindowTest::inputBeforeTheStartCompletesIsTaken()
+{
+    {
+        WindowsFixture w({.startCompleted = false});
+        QTest::keyClick(w.form1.get(), Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(w.form2->isVisible());
+        QCOMPARE(ui(w.form1).Pan1_Help->outerBevel(), Bevel::Lowered);
+    }
+    {
+        WindowsFixture w({.startCompleted = false});
+        QTest::mouseClick(w.form1->findChild<BevelPanel *>(QStringLiteral("Pan1_Option")), Qt::LeftButton);
+        QCOMPARE(w.form1->size(), QSize(580, 193));
+        QCOMPARE(bevels(*w.form1), QStringLiteral("rrL"));
+    }
 }
 
 void ClockWindowTest::modeCommands_data()

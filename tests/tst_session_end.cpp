@@ -101,6 +101,7 @@ private slots:
     void signalWhileTheFileDialogIsOpen();
     void nothingSavedWhenNotAsked();
     void failedSaveGoesToStandardError();
+    void endBeforeTheStartCompletes();
     void ownEndIsNoSessionEnd_data();
     void ownEndIsNoSessionEnd();
     void firingCutShortOpensNothing();
@@ -257,6 +258,26 @@ void SessionEndTest::nothingSavedWhenNotAsked()
 
     QCOMPARE(runEventLoop([] { ::raise(SIGTERM); }), 0);
     QVERIFY(!QFileInfo::exists(w.settingsPath()));
+    QVERIFY(w.fake.messages.shown.isEmpty());
+}
+
+// A signal that comes before the options pages are made ends the clock all the same; the
+// stored settings are not written again, as nothing changed since they were read.
+void SessionEndTest::endBeforeTheStartCompletes()
+{
+    const QByteArray stored("[Option]\r\nLong = 3\r\nCBox_Save=1\r\n");
+    WindowsFixture w({.settingsFile = stored, .startCompleted = false});
+    TForm1 *form = w.form1.get();
+    SessionEnd sessionEnd(form);
+    int ends = 0;
+    form->setEndSessionHandler([&] { ++ends; });
+
+    form->sessionEnd(QStringLiteral("SIGTERM ended the session"));
+    QCOMPARE(ends, 1);
+    QVERIFY(form->sessionEnded());
+    QFile file(w.settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), stored);
     QVERIFY(w.fake.messages.shown.isEmpty());
 }
 

@@ -147,17 +147,42 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
     m_alarm = new Alarm(this);
     createClockArea();
     createFrame();
+    createMenu();
+    createTimers();
+    // The first showing is the clock in time mode, with the stored look; the options pages
+    // and the start's reactions come once it is drawn.
+    setFixedSize(ClockWidth, TimeHeight);
+    Pan1_Time->setOuterBevel(BevelPanel::Bevel::Lowered);
+    // The menu, the shortcut keys and the popup are caught for the whole window here; the
+    // first input to reach the window before the options are made makes them first.
+    qApp->installEventFilter(this);
+    nameControls();
+    m_face->showTime(m_desktop.clock.now().time());
+    react([this] { showStoredLook(SettingsFile().load().settings); });
+}
+
+void TForm1::completeStart()
+{
+    if (m_startCompleted)
+        return;
+    m_startCompleted = true;
+    createPageControl();
     createAlarmPage();
     createOptionPage();
     createOtherPage();
-    createMenu();
-    createTimers();
     nameControls();
     connectReactions();
     describeControls();
-    Edit3_Hour->setFocus();
-
     react([this] { FormActivate(); });
+    // Made after the window showed, the pages do not show with it: shown now, the page in
+    // front has its showing (the alarm page's takes the clock's hour and minute), as at a
+    // start that made the options first.
+    if (isVisible())
+        PageControl1->show();
+    if (!PageControl1->isVisible() || PageControl1->currentWidget() == TSheet_Alarm)
+        Edit3_Hour->setFocus();
+    if (isVisible())
+        react([this] { FormShow(); });
 }
 
 TForm1::~TForm1()
@@ -231,7 +256,10 @@ void TForm1::createFrame()
                                   QStringLiteral("Показать настройки (Ctrl+O)"));
     Pan1_Help = makeButtonPanel(this, QStringLiteral("Help"), QRect(328, 72, 41, 17),
                                 QStringLiteral("Показать справку (Ctrl+H)"));
+}
 
+void TForm1::createPageControl()
+{
     PageControl1 = new QTabWidget(this);
     PageControl1->setGeometry(380, 8, 193, 177);
     PageControl1->setFocusPolicy(Qt::NoFocus);
@@ -384,7 +412,6 @@ void TForm1::createTimers()
     Timer3->setInterval(1000);
     Timer3->setTimerType(Qt::PreciseTimer);
     RxTray = new QSystemTrayIcon(windowIcon(), this);
-    scheduleTimeRefresh();
 }
 
 void TForm1::nameControls()
@@ -411,15 +438,14 @@ void TForm1::nameControls()
         {N1_Time, "N1_Time"}, {N2_Date, "N2_Date"}, {N3_Option, "N3_Option"}, {N4_Help, "N4_Help"},
         {N5_Close, "N5_Close"}, {RxTray, "RxTray"},
     };
+    // The options' controls are named once they are made.
     for (const auto &[control, name] : controls)
-        control->setObjectName(QLatin1String(name));
+        if (control)
+            control->setObjectName(QLatin1String(name));
 }
 
 void TForm1::connectReactions()
 {
-    // The menu, the shortcut keys and the popup are caught for the whole window here.
-    qApp->installEventFilter(this);
-
     connect(Pan1_Time, &BevelPanel::clicked, this, reaction(&TForm1::Pan1_TimeClick));
     connect(Pan1_Date, &BevelPanel::clicked, this, reaction(&TForm1::Pan1_DateClick));
     connect(Pan1_Option, &BevelPanel::clicked, this, reaction(&TForm1::Pan1_OptionClick));
@@ -521,6 +547,10 @@ void TForm1::react(const std::function<void()> &reaction)
 
 void TForm1::paintEvent(QPaintEvent *event)
 {
+    if (!m_drawn) {
+        m_drawn = true;
+        QMetaObject::invokeMethod(this, &TForm1::completeStart, Qt::QueuedConnection);
+    }
     QPainter painter(this);
     const QRect dirty = event->rect();
     PaintedItem::paintAll(painter, m_paintOrder, dirty);
@@ -552,6 +582,8 @@ void TForm1::applyPalette()
 
 void TForm1::applyLongColour()
 {
+    if (!Edit2_Long)
+        return;
     QPalette palette = Edit2_Long->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         palette.setColor(group, QPalette::Text, Colours::resolve(LongFont.colour));

@@ -60,6 +60,8 @@ public:
     static constexpr int OptionsWidth = 580;
     static constexpr int TimeHeight = 95;
     static constexpr int FullHeight = 193;
+    // How long a window that is shown but never drawn waits for the rest of its start (ms).
+    static constexpr int StartCompletionWait = 250;
 
     explicit TForm1(const Desktop &desktop, QWidget *parent = nullptr);
     ~TForm1() override;
@@ -69,6 +71,11 @@ public:
     // The help window is made when it is first opened; until then the program has none.
     void attachHelpWindowMaker(std::function<TForm2 *()> make);
     const Desktop &desktop() const { return m_desktop; }
+
+    // The start's second half: the options pages, the stored settings on their controls and
+    // the first showing's reactions. It runs by itself once the window is first drawn (the
+    // clock shows sooner for it), or at once when called; a second call does nothing.
+    void completeStart();
 
     // The face the window shows, for whatever looks at the digits from outside.
     const ClockFace &clockFace() const { return *m_face; }
@@ -171,6 +178,7 @@ private slots:
 private:
     void createClockArea();
     void createFrame();
+    void createPageControl();
     void createAlarmPage();
     void createOptionPage();
     void createOtherPage();
@@ -206,6 +214,9 @@ private:
     // The shadow-distance box shows its digit in the desktop's window-text colour.
     void applyLongColour();
 
+    // Before the options pages are made: the face and the window show the stored look as
+    // the controls will give it to them.
+    void showStoredLook(const ClockSettings &settings);
     // The controls take the settings, with the reactions each change runs.
     void applySettings(const ClockSettings &settings);
     // The settings as the controls hold them now.
@@ -223,37 +234,47 @@ private:
 
     // ---- Controls ----
     // The clock area: painted, not windows.
-    PaintedFrame *Bevel_Time, *Bevel_Date, *Bevel_Option;
-    PaintedLabel *Lab1_Time_Number, *Lab1_TV1, *Lab1_TV2, *Lab1_TV3, *Lab1_Time_Shade;
-    PaintedLabel *Lab1_Date_Number, *Lab1_DV1, *Lab1_DV2, *Lab1_DV3, *Lab1_Date_Shade;
-    BevelPanel *Pan1_Time, *Pan1_Date, *Pan1_Option, *Pan1_Help;
-    QTabWidget *PageControl1;
-    QWidget *TSheet_Alarm, *TSheet_Option, *TSheet_Other;
+    PaintedFrame *Bevel_Time = nullptr, *Bevel_Date = nullptr, *Bevel_Option = nullptr;
+    PaintedLabel *Lab1_Time_Number = nullptr, *Lab1_TV1 = nullptr, *Lab1_TV2 = nullptr,
+                 *Lab1_TV3 = nullptr, *Lab1_Time_Shade = nullptr;
+    PaintedLabel *Lab1_Date_Number = nullptr, *Lab1_DV1 = nullptr, *Lab1_DV2 = nullptr,
+                 *Lab1_DV3 = nullptr, *Lab1_Date_Shade = nullptr;
+    BevelPanel *Pan1_Time = nullptr, *Pan1_Date = nullptr, *Pan1_Option = nullptr,
+               *Pan1_Help = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TSheet_Alarm = nullptr, *TSheet_Option = nullptr, *TSheet_Other = nullptr;
 
     // Page "Будильник".
-    EditBox *Edit3_Hour, *Edit3_Minut, *Edit3_Message, *Edit3_OpenFile;
-    QLabel *Lab3_Hour, *Lab3_Minut;
-    QCheckBox *CBox_Message, *CBox_OpenFile;
-    QToolButton *SBut_OpenFile;
-    BevelPanel *Pan3_Alarm;
+    EditBox *Edit3_Hour = nullptr, *Edit3_Minut = nullptr, *Edit3_Message = nullptr,
+            *Edit3_OpenFile = nullptr;
+    QLabel *Lab3_Hour = nullptr, *Lab3_Minut = nullptr;
+    QCheckBox *CBox_Message = nullptr, *CBox_OpenFile = nullptr;
+    QToolButton *SBut_OpenFile = nullptr;
+    BevelPanel *Pan3_Alarm = nullptr;
 
     // Page "Время Дата".
-    QGroupBox *GBox_Time, *GBox_Date;
-    QLabel *Label1, *Label2, *Lab2_col_VT, *Lab2_col_VD;
-    BevelPanel *Pan2_FT, *Pan2_FD, *Pan2_col_VT, *Pan2_col_VD;
-    QCheckBox *CBox_Font;
+    QGroupBox *GBox_Time = nullptr, *GBox_Date = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Lab2_col_VT = nullptr,
+           *Lab2_col_VD = nullptr;
+    BevelPanel *Pan2_FT = nullptr, *Pan2_FD = nullptr, *Pan2_col_VT = nullptr,
+               *Pan2_col_VD = nullptr;
+    QCheckBox *CBox_Font = nullptr;
 
     // Page "Другие".
-    QLabel *Lab2_col_Shade, *Lab2_col_Fon, *Lab2_col_Label, *Lab2_Long;
-    BevelPanel *Pan2_col_Shade, *Pan2_col_Fon, *Pan2_col_Label, *Pan2_Reset;
-    QCheckBox *CBox_Fon, *CBox_V, *CBox_Top, *CBox_Save;
-    EditBox *Edit2_Long;
+    QLabel *Lab2_col_Shade = nullptr, *Lab2_col_Fon = nullptr, *Lab2_col_Label = nullptr,
+           *Lab2_Long = nullptr;
+    BevelPanel *Pan2_col_Shade = nullptr, *Pan2_col_Fon = nullptr, *Pan2_col_Label = nullptr,
+               *Pan2_Reset = nullptr;
+    QCheckBox *CBox_Fon = nullptr, *CBox_V = nullptr, *CBox_Top = nullptr,
+              *CBox_Save = nullptr;
+    EditBox *Edit2_Long = nullptr;
 
     // Not visible.
-    QTimer *Timer1, *Timer2, *Timer3;
-    QMenu *PopMenu;
-    QAction *N1_Time, *N2_Date, *N3_Option, *N4_Help, *N5_Close;
-    QSystemTrayIcon *RxTray;
+    QTimer *Timer1 = nullptr, *Timer2 = nullptr, *Timer3 = nullptr;
+    QMenu *PopMenu = nullptr;
+    QAction *N1_Time = nullptr, *N2_Date = nullptr, *N3_Option = nullptr, *N4_Help = nullptr,
+            *N5_Close = nullptr;
+    QSystemTrayIcon *RxTray = nullptr;
 
     Desktop m_desktop;
     TForm2 *Form2 = nullptr;
@@ -266,6 +287,8 @@ private:
     std::unique_ptr<PaintedFrame> m_optionFrame;
     std::vector<PaintedItem *> m_paintOrder;
     bool m_centred = false;
+    bool m_startCompleted = false;
+    bool m_drawn = false;
     bool m_fileChoicePending = false;
     bool m_clockStopped = false;
     std::function<void()> m_endProgram;

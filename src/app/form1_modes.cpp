@@ -18,6 +18,11 @@
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_startCompleted && event->isInputEvent()) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this)
+            completeStart();
+    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *widget = qobject_cast<QWidget *>(watched);
@@ -203,7 +208,12 @@ void TForm1::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    react([this] { FormShow(); });
+    // Before the start is complete, its second half runs the showing's reaction: once the
+    // window is drawn, or after a while for a window that is never drawn (started minimised).
+    if (m_startCompleted)
+        react([this] { FormShow(); });
+    else
+        QTimer::singleShot(StartCompletionWait, this, &TForm1::completeStart);
     if (!m_centred) {
         m_centred = true;
         WindowOrder::centreOnDesktop(this);

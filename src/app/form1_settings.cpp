@@ -12,25 +12,30 @@
 #include <QTabWidget>
 
 namespace {
-// One stack's font and volume colour. The panel's font takes the name first, then the colour,
-// then the style, as the font choices build it; the stack takes all at once.
-void applyStackLook(const StackLook &look, BevelPanel *panel, ClockFace &face,
-                    ClockFace::Stack stack, BevelPanel *volumeSwatch, const BevelPanel *shadeSwatch)
+const ClockSettings Defaults;
+
+// A stack's font as the settings give it, on the font panel's: the name (an empty one leaves
+// the panel's), the colour and the style; the size stays the panel's.
+FontSpec storedFont(const StackLook &look, FontSpec font)
 {
-    FontSpec font = panel->ownFont().value_or(FontSpec{});
     if (!look.fontName.isEmpty())
         font.name = look.fontName;
-    panel->setOwnFont(font);
-    panel->setCaption(font.name);
-
     font.colour = look.fontColour;
-    panel->setOwnFont(font);
-
     font.bold = look.bold;
     font.italic = look.italic;
     font.underline = look.underline;
     font.strikeOut = look.strikeOut;
+    return font;
+}
+
+// One stack's font and volume colour: the panel shows the font small, the stack takes it at
+// the stored size.
+void applyStackLook(const StackLook &look, BevelPanel *panel, ClockFace &face,
+                    ClockFace::Stack stack, BevelPanel *volumeSwatch, const BevelPanel *shadeSwatch)
+{
+    FontSpec font = storedFont(look, panel->ownFont().value_or(FontSpec{}));
     panel->setOwnFont(font);
+    panel->setCaption(font.name);
 
     font.size = look.fontSize;
     volumeSwatch->setColour(look.volumeColour);
@@ -55,6 +60,24 @@ QStringList TForm1::loadSettings()
     SettingsFile::Loaded loaded = m_settingsFile->load();
     applySettings(loaded.settings);
     return loaded.problems;
+}
+
+void TForm1::showStoredLook(const ClockSettings &settings)
+{
+    // The font panels start with the time's default font.
+    for (auto [stack, look] : {std::pair{ClockFace::Time, &settings.time},
+                               std::pair{ClockFace::Date, &settings.date}}) {
+        FontSpec font = storedFont(*look, Defaults.time.font());
+        font.size = look->fontSize;
+        m_face->setFont(stack, font, settings.shadeColour, look->volumeColour);
+    }
+    // "Windows" starts ticked, so the stored background shows whether or not it stays ticked.
+    setColour(settings.backgroundColour);
+    setFontColour(settings.captionColour);
+    // The distance box turns what it cannot take into 9.
+    const auto distance = IntegerRule::read(QString::number(settings.shadowDistance));
+    m_face->setVolumeShown(!settings.volumeOff);
+    m_face->placeShadows(distance && *distance <= 9 ? *distance : 9);
 }
 
 void TForm1::applySettings(const ClockSettings &settings)

@@ -88,7 +88,8 @@ void tellOnStandardError(const QString &text)
 
 void TForm1::sessionSave()
 {
-    if (!CBox_Save->isChecked())
+    // Before the start is complete nothing has changed since the load: nothing to keep.
+    if (!m_startCompleted || !CBox_Save->isChecked())
         return;
     try {
         saveSettings();

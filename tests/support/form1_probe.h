@@ -29,6 +29,9 @@ class Form1Probe : public WindowProbe<TForm1> {
 public:
     explicit Form1Probe(TForm1 *form) : WindowProbe(form)
     {
+        // The options pages are made in the start's second half, which the event loop would
+        // run once the window is drawn.
+        form->completeStart();
         const ClockFace &face = form->clockFace();
         const DigitStack &time = face.stack(ClockFace::Time);
         const DigitStack &date = face.stack(ClockFace::Date);

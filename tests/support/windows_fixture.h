@@ -29,6 +29,9 @@ struct WindowsFixture {
         QString folder;
         // False: no help window yet; the test attaches its own maker.
         bool helpWindow = true;
+        // False: the main window as its first drawing finds it, before the second half of its
+        // start (which then runs once it is drawn, or when the test asks for it).
+        bool startCompleted = true;
         // Services that take the place of the scripted ones; null: the scripted one.
         Clock *clock = nullptr;
         Beeper *beeper = nullptr;
@@ -62,6 +65,8 @@ struct WindowsFixture {
         fake.clock.set(start.time);
         form1 = std::make_unique<TForm1>(desktop);
         form1->setEndProgramHandler([this] { ++programEnds; });
+        if (start.startCompleted)
+            form1->completeStart();
         if (start.helpWindow) {
             form2 = std::make_unique<TForm2>(desktop, App::Title, form1->windowIcon());
             form1->attachHelpWindow(form2.get());
