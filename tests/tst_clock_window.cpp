@@ -69,6 +69,8 @@ private slots:
     void startCompletesOnceDrawn();
     void startCompletesWhenNeverDrawn();
     void inputBeforeTheStartCompletesIsTaken();
+    void closeBeforeTheStartCompletes_data();
+    void closeBeforeTheStartCompletes();
     void modeCommands_data();
     void modeCommands();
     void optionsModeBringsTheAlarmPageToTheFront();
@@ -131,6 +133,19 @@ void ClockWindowTest::firstDrawingShowsTheStoredLook_data()
     QTest::newRow("a distance the box makes 9, no font name")
         << QByteArray("[Option]\nLong=15\nFontTime_name=\nFontTime_size=20\n");
     QTest::newRow("an unreadable colour") << QByteArray("[Option]\ncol_Shade=zz\ncol_VT=clBlue\n");
+    QTest::newRow("date font without a name")
+        << QByteArray("[Option]\nFontDate_name=\nFontDate_size=30\nFontDate_col=clFuchsia\n");
+    QTest::newRow("fonts the desktop lacks")
+        << QByteArray("[Option]\nFontTime_name=No Such Face\nFontDate_name=Nor This\n");
+    QTest::newRow("date look, no volume, shadow up left")
+        << QByteArray("[Option]\nFontDate_fsBold=0\nFontDate_fsStrikeout=1\ncol_VD=clNavy\nCBox_V=1\nLong=-3\n");
+    QTest::newRow("the time's font for both")
+        << QByteArray("[Option]\nCBox_Font=1\nFontTime_name=DejaVu Serif\nFontDate_name=DejaVu Sans Mono\n");
+    QTest::newRow("a distance that is no number") << QByteArray("[Option]\nLong=abc\n");
+    QTest::newRow("an own background, caption colour")
+        << QByteArray("[Option]\nCBox_Fon=0\ncol_Fon=$00102030\ncol_Label=clWhite\n");
+    QTest::newRow("every choice at its extreme")
+        << QByteArray("[Option]\nFontTime_size=72\nFontDate_size=1\nLong=9\nCBox_V=0\nCBox_Top=0\n");
 }
 
 // The clock is drawn before its options pages are made: the first drawing already shows the
@@ -203,6 +218,39 @@ void ClockWindowTest::inputBeforeTheStartCompletesIsTaken()
         QCOMPARE(w.form1->size(), QSize(580, 193));
         QCOMPARE(bevels(*w.form1), QStringLiteral("rrL"));
     }
+}
+
+void ClockWindowTest::closeBeforeTheStartCompletes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("no file, shown, not yet drawn") << QByteArray() << true;
+    QTest::newRow("settings kept, shown, not yet drawn") << QByteArray("[Option]\nCBox_Save=1\nLong=3\n") << true;
+    QTest::newRow("no file, never shown") << QByteArray() << false;
+}
+
+// The window manager's close (its title bar button, a taskbar's menu on a window started
+// minimised) is no input to the window and may come before the options pages are made: the
+// program ends as after a complete start, and keeps the settings when asked to.
+void ClockWindowTest::closeBeforeTheStartCompletes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, shown);
+    WindowsFixture w({.settingsFile = file, .startCompleted = false});
+    TForm1 &form = *w.form1;
+    if (shown) {
+        form.setUpdatesEnabled(false);
+        form.show();
+    }
+    QVERIFY(!form.findChild<QTabWidget *>());
+    // As a WM_DELETE_WINDOW message reaches it.
+    QVERIFY(form.windowHandle() ? form.windowHandle()->close() : form.close());
+    QCOMPARE(w.programEnds, 1);
+    QVERIFY(w.fake.messages.shown.isEmpty());
+    QFile saved(w.settingsPath());
+    QCOMPARE(saved.exists(), !file.isEmpty());
+    if (saved.open(QIODevice::ReadOnly))
+        QVERIFY(saved.readAll().contains("FontTime_name="));
 }
 
 void ClockWindowTest::modeCommands_data()

@@ -172,6 +172,9 @@ void TForm1::N5_CloseClick()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    // The window manager's close is no input to the window: it may come before the options
+    // are made, and the close reads them.
+    completeStart();
     bool goAhead = false;
     react([&] { goAhead = FormClose(); });
     event->setAccepted(goAhead);
