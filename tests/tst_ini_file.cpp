@@ -91,6 +91,7 @@ private slots:
     void extendedAttributesKept();
     void windowsTextBeginningLikeUtf16Mark_data();
     void windowsTextBeginningLikeUtf16Mark();
+    void nulEndsAWrittenValue();
 
 private:
     QString path() const { return m_folder->filePath(QStringLiteral("Tavrix2_0.ini")); }
@@ -990,6 +991,20 @@ void IniFileTest::windowsTextBeginningLikeUtf16Mark()
     put("\xFF\xFE");
     IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 4);
     QCOMPARE(bytes(), QByteArray("\xFF\xFE" + utf16(QStringLiteral("[Option]\nLong=4\n"))));
+}
+
+// A NUL character ends a value written, as it ends a C string. Written whole, its zero byte
+// beside an ASCII one made a file that begins like a UTF-16 mark read as UTF-16 the next time,
+// and every key in it was lost.
+void IniFileTest::nulEndsAWrittenValue()
+{
+    put("\xFF\xFE;\r\n[Option]\r\nLong=3\r\n");
+    const QString value = QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("cd");
+    IniFile(path()).WriteString(Section, QStringLiteral("Message"), value);
+    QCOMPARE(bytes(), QByteArray("\xFF\xFE;\r\n[Option]\r\nLong=3\r\nMessage=ab\r\n"));
+    const IniFile again(path());
+    QCOMPARE(again.ReadInteger(Section, QStringLiteral("Long"), 0), 3);
+    QCOMPARE(again.ReadString(Section, QStringLiteral("Message"), {}), QStringLiteral("ab"));
 }
 
 QTEST_GUILESS_MAIN(IniFileTest)

@@ -558,10 +558,16 @@ void IniText::set(QStringView sectionArgument, QStringView keyArgument, const QS
     // or a section of its own and take the later keys away: each break is written as a blank.
     QString value = text;
     value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // In an 8-bit file that begins like a UTF-16 mark (a Windows-1251 "яю"), a NUL character
+    // ends a new value, as it ends a C string: its zero byte beside an ASCII one would make
+    // the file read as UTF-16. A line that holds the value already keeps it whole (below).
+    const bool markLike = m_form == Form::Eight
+        && (m_bytes.startsWith("\xFF\xFE") || m_bytes.startsWith("\xFE\xFF"));
+    const QString newValue = markLike ? value.left(value.indexOf(QChar(u'\0'))) : value;
     const auto header = findSection(section);
     if (!header) {
         append(QLatin1Char('[') + section + QLatin1Char(']'));
-        append(key + QLatin1Char('=') + value);
+        append(key + QLatin1Char('=') + newValue);
         // Odd names can make other shapes of these lines: the next lookup looks afresh.
         m_memo.reset();
         return;
@@ -571,11 +577,12 @@ void IniText::set(QStringView sectionArgument, QStringView keyArgument, const QS
         // changes.
         const Units units = unitsOf(*line);
         const Shape shape = shapeOf(units, units.size);
-        const QString entry = decode(*line, Piece{shape.nameStart, shape.nameLength}) + QLatin1Char('=') + value;
+        const QString name = decode(*line, Piece{shape.nameStart, shape.nameLength}) + QLatin1Char('=');
         // A line that already says this keeps its bytes, so that saving what was loaded
         // changes no byte of the file (a byte the code page leaves undefined included).
-        if (textOf(*line) == entry)
+        if (textOf(*line) == name + value)
             return;
+        const QString entry = name + newValue;
         if (line->id.slot >= 0) {
             m_added[line->id.pos][size_t(line->id.slot)] = entry;
         } else {
@@ -591,7 +598,7 @@ void IniText::set(QStringView sectionArgument, QStringView keyArgument, const QS
     // A new key goes after the section's last entry, before blank and comment lines that
     // lead to the next section.
     SectionMemo &memo = *m_memo;
-    const QString entry = key + QLatin1Char('=') + value;
+    const QString entry = key + QLatin1Char('=') + newValue;
     memo.lastEntry = insertAfter(lineAt(memo.lastEntry), entry);
     // The name the line bears is what later lookups see: an odd key ("a=b", "[x", ";x") can
     // make another name or shape of it.
