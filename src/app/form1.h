@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Alarm;
 class BevelPanel;
@@ -184,6 +185,7 @@ private:
     void createOtherPage();
     void createMenu();
     void createTimers();
+    void createIcons();
     // Tests and automation tools find the controls by their own names.
     void nameControls();
     // What a screen reader reads of the controls that draw themselves.
@@ -213,6 +215,9 @@ private:
     void applyPalette();
     // The shadow-distance box shows its digit in the desktop's window-text colour.
     void applyLongColour();
+    // The distance box takes a whole number up to 9; anything else it turns into 9.
+    static constexpr int DistanceForBadText = 9;
+    static std::optional<int> distanceTheBoxTakes(QStringView text);
 
     // Before the options pages are made: the face and the window show the stored look as
     // the controls will give it to them.

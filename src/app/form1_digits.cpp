@@ -40,13 +40,18 @@ void TForm1::refreshDate()
 void TForm1::Edit2_LongChange()
 {
     Edit2_Long->selectAll();
-    const auto distance = IntegerRule::read(Edit2_Long->text());
     // Each write of "9" re-enters this placement, which then places the shadows at 9.
-    if (!distance)
-        Edit2_Long->setText(QStringLiteral("9"));
-    if (distance && *distance > 9)
-        Edit2_Long->setText(QStringLiteral("9"));
+    if (!distanceTheBoxTakes(Edit2_Long->text()))
+        Edit2_Long->setText(QString::number(DistanceForBadText));
     m_face->placeShadows(IntegerRule::toInt(Edit2_Long->text()));
+}
+
+std::optional<int> TForm1::distanceTheBoxTakes(QStringView text)
+{
+    const auto distance = IntegerRule::read(text);
+    if (distance && *distance <= DistanceForBadText)
+        return *distance;
+    return std::nullopt;
 }
 
 void TForm1::CBox_VClick()

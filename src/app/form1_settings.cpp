@@ -74,10 +74,9 @@ void TForm1::showStoredLook(const ClockSettings &settings)
     // "Windows" starts ticked, so the stored background shows whether or not it stays ticked.
     setColour(settings.backgroundColour);
     setFontColour(settings.captionColour);
-    // The distance box turns what it cannot take into 9.
-    const auto distance = IntegerRule::read(QString::number(settings.shadowDistance));
     m_face->setVolumeShown(!settings.volumeOff);
-    m_face->placeShadows(distance && *distance <= 9 ? *distance : 9);
+    m_face->placeShadows(distanceTheBoxTakes(QString::number(settings.shadowDistance))
+                             .value_or(DistanceForBadText));
 }
 
 void TForm1::applySettings(const ClockSettings &settings)
