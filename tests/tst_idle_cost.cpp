@@ -173,7 +173,7 @@ void IdleCostTest::noGlyphIsDrawnBeforeTheWindowShows()
     WindowsFixture windows(QTime(12, 30, 45));
     TForm1 &form = *windows.form1;
     const std::shared_ptr<GlyphCache::FontGlyphs> glyphs = GlyphCache::SurfaceGlyphs::of(&form)->glyphsFor(
-        ui(form).Lab1_Time_Number->font().toQFont(), &form);
+        ui(form).Lab1_Time_Number->font().toDrawnFont(), &form);
     QCOMPARE(ui(form).Lab1_Time_Number->text(), QStringLiteral("12:30:45"));
     QCOMPARE(glyphs->coverageCount(), 0);
     QVERIFY(windows.show());

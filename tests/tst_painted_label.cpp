@@ -4,6 +4,8 @@
 #include "platform/font_spec.h"
 #include "platform/painted_items.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -93,6 +95,8 @@ private slots:
     void aTextWiderThanTheBoxIsDrawnWhole_data();
     void aTextWiderThanTheBoxIsDrawnWhole();
     void aStackTooWideShrinksAsOne();
+    void aNameNotInstalledIsDrawnInItsStandIn_data();
+    void aNameNotInstalledIsDrawnInItsStandIn();
 };
 
 namespace {
@@ -450,6 +454,45 @@ void PaintedLabelTest::aStackTooWideShrinksAsOne()
     stack.setText(QStringLiteral("13:00:00"));
     for (const auto &label : stack.labels)
         QCOMPARE(label->drawnSize(), 50);
+}
+
+void PaintedLabelTest::aNameNotInstalledIsDrawnInItsStandIn_data()
+{
+    QTest::addColumn<FontSpec>("font");
+    QTest::addColumn<bool>("renamed"); // drawn under an installed family's own name
+
+    QTest::newRow("the default digits") << digitFont() << true;
+    QTest::newRow("the window's font") << FontSpec{QStringLiteral("MS Sans Serif"), 8} << true;
+    QTest::newRow("a name in other letters") << FontSpec{QStringLiteral("times NEW roman"), 30, Colours::clRed, false, true} << true;
+    QTest::newRow("an installed family") << FontSpec{QStringLiteral("DejaVu Sans"), 40} << false;
+    QTest::newRow("nothing stands in for it") << FontSpec{QStringLiteral("No Such Face Anywhere"), 40, Colours::clRed, true} << false;
+}
+
+// The family named directly is the one Qt settles on for the name: the text comes out the
+// same, pixel for pixel, and the load skips the search of the desktop's fallbacks.
+void PaintedLabelTest::aNameNotInstalledIsDrawnInItsStandIn()
+{
+    QFETCH(FontSpec, font);
+    QFETCH(bool, renamed);
+    const QFont asked = font.toQFont();
+    const QFont drawn = font.toDrawnFont();
+    QCOMPARE(QFontInfo(drawn).family(), QFontInfo(asked).family());
+    QCOMPARE(QFontInfo(drawn).styleName(), QFontInfo(asked).styleName());
+    QCOMPARE(drawn.family() != font.name, renamed);
+    if (renamed)
+        QVERIFY(QFontDatabase::families().contains(drawn.family(), Qt::CaseInsensitive));
+
+    auto draw = [](const QFont &face) {
+        QImage image(400, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(face);
+        painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("12:30:45 Жд"));
+        return image;
+    };
+    const QImage fromName = draw(asked);
+    QVERIFY(fromName != QImage(fromName.size(), fromName.format()));
+    QCOMPARE(draw(drawn), fromName);
 }
 
 QTEST_MAIN(PaintedLabelTest)

@@ -67,7 +67,7 @@ void settle(PaintRecorder &recorder)
 // The metrics of the font a label's text is drawn in, on its window.
 QFontMetricsF drawnMetrics(const PaintedLabel &label, const QWidget &window)
 {
-    QFont drawn = label.font().toQFont();
+    QFont drawn = label.font().toDrawnFont();
     drawn.setPointSize(label.drawnSize());
     return QFontMetricsF(drawn, &window);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/font_spec.h"
 
+#include <QFontDatabase>
+
 QFont FontSpec::toQFont() const
 {
     QFont font(name);
@@ -9,6 +11,15 @@ QFont FontSpec::toQFont() const
     font.setItalic(italic);
     font.setUnderline(underline);
     font.setStrikeOut(strikeOut);
+    return font;
+}
+
+QFont FontSpec::toDrawnFont() const
+{
+    QFont font = toQFont();
+    const QString family = Fonts::installedFamily(name);
+    if (family != name)
+        font.setFamily(family);
     return font;
 }
 
@@ -32,4 +43,31 @@ void Fonts::installSubstitutes()
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                                {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+}
+
+namespace {
+// The family list names a family that several foundries make as "Family [Foundry]".
+bool listed(const QStringList &families, const QString &family)
+{
+    for (const QString &listedName : families) {
+        if (!listedName.startsWith(family, Qt::CaseInsensitive))
+            continue;
+        const QStringView rest = QStringView(listedName).mid(family.size());
+        if (rest.isEmpty() || rest.startsWith(u" ["))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+QString Fonts::installedFamily(const QString &name)
+{
+    // The list, not QFontDatabase::hasFamily(): that asks fontconfig anew for every name.
+    const QStringList families = QFontDatabase::families();
+    if (name.isEmpty() || listed(families, name))
+        return name;
+    for (const QString &substitute : QFont::substitutes(name))
+        if (listed(families, substitute))
+            return substitute;
+    return name;
 }

@@ -17,6 +17,8 @@ struct FontSpec {
     bool strikeOut = false;
 
     QFont toQFont() const;
+    // The same font under the installed family it comes to (see Fonts::installedFamily).
+    QFont toDrawnFont() const;
     // Name, size, style and (plain) colour of a font the user picked.
     static FontSpec fromQFont(const QFont &font, TColor colour);
 
@@ -26,4 +28,8 @@ struct FontSpec {
 namespace Fonts {
 // Maps the classic Windows face names to installed families that carry Cyrillic.
 void installSubstitutes();
-}
+// The name itself when a family of that name is installed, else the first installed family
+// of its substitutes, else the name: the family Qt settles on, named directly, so that
+// loading the font does not also search the desktop's fallbacks for the name.
+QString installedFamily(const QString &name);
+} // namespace Fonts

@@ -172,7 +172,7 @@ private:
 };
 
 PaintedLabel::PaintedLabel(QWidget *surface, QRect box, const QString &text, const FontSpec &font)
-    : PaintedItem(surface, box), m_text(text), m_font(font), m_qfont(font.toQFont()),
+    : PaintedItem(surface, box), m_text(text), m_font(font), m_qfont(font.toDrawnFont()),
       m_glyphs(std::make_unique<Glyphs>(m_qfont, surface))
 {
     m_glyphs->setText(m_text, box.size(), m_spreadLeft, m_spreadRight);
@@ -196,7 +196,7 @@ void PaintedLabel::setFont(const FontSpec &font)
         return;
     m_font = font;
     const QFont previous = m_qfont;
-    m_qfont = font.toQFont();
+    m_qfont = font.toDrawnFont();
     // A change of colour alone keeps the layout; the images follow the colour when painted.
     if (m_qfont != previous) {
         m_glyphs = std::make_unique<Glyphs>(m_qfont, surface());
