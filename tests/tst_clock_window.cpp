@@ -191,6 +191,9 @@ void ClockWindowTest::startCompletesOnceDrawn()
     QVERIFY(!ui(form).CBox_Top->isChecked());
     QVERIFY(!WindowOrder::isTopMost(&form));
     QVERIFY(w.fake.messages.shown.isEmpty());
+    // The window and the tray take the figure at both sizes.
+    QCOMPARE(form.windowIcon().availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    QCOMPARE(ui(form).RxTray->icon().cacheKey(), form.windowIcon().cacheKey());
 }
 
 void ClockWindowTest::startCompletesWhenNeverDrawn()

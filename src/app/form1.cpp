@@ -130,12 +130,6 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
     setWindowTitle(App::Title);
     // The resources sit in the core library, which the linker would otherwise leave out.
     Q_INIT_RESOURCE(tavrix);
-    // The figure as images of both sizes: the tray icon takes it from here, and an SVG
-    // reader is not installed everywhere.
-    QIcon icon;
-    for (int side : {16, 32})
-        icon.addFile(QStringLiteral(":/icons/tavrix-%1.png").arg(side), QSize(side, side));
-    setWindowIcon(icon);
     setFont(WindowFont.toQFont());
     setAutoFillBackground(true);
     setAttribute(Qt::WA_OpaquePaintEvent); // the clock face fills the background itself, under its pictures none
@@ -166,6 +160,7 @@ void TForm1::completeStart()
     if (m_startCompleted)
         return;
     m_startCompleted = true;
+    createIcons();
     createPageControl();
     createAlarmPage();
     createOptionPage();
@@ -411,7 +406,19 @@ void TForm1::createTimers()
     Timer3 = new QTimer(this);
     Timer3->setInterval(1000);
     Timer3->setTimerType(Qt::PreciseTimer);
-    RxTray = new QSystemTrayIcon(windowIcon(), this);
+}
+
+// Made after the first drawing: reading the images asks every installed image format
+// plug-in first, and the window manager takes the icon as well once the window is mapped.
+void TForm1::createIcons()
+{
+    // The figure as images of both sizes: the tray icon takes it from here, and an SVG
+    // reader is not installed everywhere.
+    QIcon icon;
+    for (int side : {16, 32})
+        icon.addFile(QStringLiteral(":/icons/tavrix-%1.png").arg(side), QSize(side, side));
+    setWindowIcon(icon);
+    RxTray = new QSystemTrayIcon(icon, this);
 }
 
 void TForm1::nameControls()

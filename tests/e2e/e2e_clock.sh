@@ -14,6 +14,9 @@ e2e_wait_size "$wid" 376x95
 e2e_wait_for 5 e2e_centred "$wid" 2 \
   || e2e_fail "the window is not centred: client at $(e2e_place "$wid"), frame $(xprop -id "$wid" _NET_FRAME_EXTENTS), screen $(e2e_size root)"
 e2e_is_above "$wid" || e2e_fail "the main window is not kept above others"
+# The window manager and the task bars read the figure from the window: 16 and 32 pixels square.
+e2e_icon_sizes() { xprop -id "$wid" -notype 32c _NET_WM_ICON | grep -o '= 16, 16,.* 32, 32,' >/dev/null; }
+e2e_wait_for 5 e2e_icon_sizes || e2e_fail "the window shows no icon of 16 and 32 pixels: $(xprop -id "$wid" _NET_WM_ICON | head -c 200)"
 e2e_screenshot clock-time-mode
 
 e2e_focus "$wid"
