@@ -45,29 +45,17 @@ void Fonts::installSubstitutes()
                                {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
 }
 
-namespace {
-// The family list names a family that several foundries make as "Family [Foundry]".
-bool listed(const QStringList &families, const QString &family)
-{
-    for (const QString &listedName : families) {
-        if (!listedName.startsWith(family, Qt::CaseInsensitive))
-            continue;
-        const QStringView rest = QStringView(listedName).mid(family.size());
-        if (rest.isEmpty() || rest.startsWith(u" ["))
-            return true;
-    }
-    return false;
-}
-} // namespace
-
 QString Fonts::installedFamily(const QString &name)
 {
-    // The list, not QFontDatabase::hasFamily(): that asks fontconfig anew for every name.
-    const QStringList families = QFontDatabase::families();
-    if (name.isEmpty() || listed(families, name))
+    // A family's styles are found by its name alone; QFontDatabase::hasFamily() would ask
+    // fontconfig anew for every name.
+    const auto installed = [](const QString &family) {
+        return !family.isEmpty() && !QFontDatabase::styles(family).isEmpty();
+    };
+    if (name.isEmpty() || installed(name))
         return name;
     for (const QString &substitute : QFont::substitutes(name))
-        if (listed(families, substitute))
+        if (installed(substitute))
             return substitute;
     return name;
 }
