@@ -74,10 +74,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAVRIX_HOMEPAGE}")
 # The package carries the program without its debug information.
 set(CPACK_STRIP_FILES ON)
-# The libraries it links come from dpkg-shlibdeps (Qt 6 widgets, libcanberra); the rest it
-# needs at run time: the X11 and Wayland platform plugins (a Wayland session without an X
-# server has only the latter), the bell's sound, the shell's opener, the metric-compatible
-# fonts its design names, Qt's own translations of its dialogs.
+# The libraries it links come from dpkg-shlibdeps (Qt 6 widgets); the rest it needs at run
+# time: the X11 and Wayland platform plugins (a Wayland session without an X server has only
+# the latter), the sound library it loads with the first bell and the bell's sound, the
+# shell's opener, the metric-compatible fonts its design names, Qt's own translations of its
+# dialogs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, sound-theme-freedesktop, xdg-utils, fonts-liberation, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, libcanberra0, sound-theme-freedesktop, xdg-utils, fonts-liberation, qt6-translations-l10n")
 include(CPack)

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
@@ -105,6 +106,10 @@ void IdleCostTest::theDesktopBeeperStartsNoThreadBeforeItRings()
     const int before = threadsOfThisProcess();
     DesktopServices services(App::Title, App::BeepSoundName);
     QCOMPARE(threadsOfThisProcess(), before);
+    // Nor loads the sound library.
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(!maps.readAll().contains("/libcanberra.so"));
 }
 
 void IdleCostTest::aHugeStoredSizeIsDrawnAsTheBoxAllows()

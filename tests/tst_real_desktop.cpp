@@ -630,9 +630,13 @@ void RealDesktopTest::bellAsksTheSoundSystemOnce()
         DesktopBeeper beeper(App::BeepSoundName);
         for (int i = 0; i < 5; ++i)
             beeper.beep();
-        // Every beep sounds, each as the X bell, and the sound system was asked only once.
+        // Every beep sounds, each as the X bell, and the sound system was asked only once,
+        // through the library loaded with the first bell.
         QTRY_COMPARE_WITH_TIMEOUT(beeper.xBells(), 5, 10000);
         QCOMPARE(beeper.soundSystemRequests(), 1);
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(maps.readAll().contains("/libcanberra.so"));
         beeper.beep();
         QTRY_COMPARE_WITH_TIMEOUT(beeper.xBells(), 6, 10000);
         QCOMPARE(beeper.soundSystemRequests(), 1);

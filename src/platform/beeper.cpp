@@ -4,9 +4,31 @@
 #include <QApplication>
 
 #ifdef TAVRIX_HAVE_CANBERRA
+#include <QLibrary>
 #include <QThread>
 #include <atomic>
 #include <canberra.h>
+
+namespace {
+// The sound library and the five it brings are loaded with the first bell, on the sound
+// thread: a clock that never rings does not load them, and its start does not wait for them.
+struct SoundLibrary {
+    decltype(&ca_context_create) create = nullptr;
+    decltype(&ca_context_play) play = nullptr;
+    decltype(&ca_context_destroy) destroy = nullptr;
+
+    bool load()
+    {
+        QLibrary library(QStringLiteral("canberra"), 0);
+        if (!library.load())
+            return false;
+        create = reinterpret_cast<decltype(create)>(library.resolve("ca_context_create"));
+        play = reinterpret_cast<decltype(play)>(library.resolve("ca_context_play"));
+        destroy = reinterpret_cast<decltype(destroy)>(library.resolve("ca_context_destroy"));
+        return create && play && destroy;
+    }
+};
+} // namespace
 
 // The event sound plays on a thread of its own: opening the sound system and looking the
 // sound up in the theme may take a while, and the beep must return at once.
@@ -14,6 +36,7 @@ struct DesktopBeeper::Sound {
     QThread thread;
     QObject player; // lives on the thread
     QObject bell; // stays on the user-interface thread
+    SoundLibrary library; // loaded on the thread
     ca_context *context = nullptr; // touched only on the thread
 
     Sound()
@@ -27,7 +50,7 @@ struct DesktopBeeper::Sound {
         thread.quit();
         thread.wait();
         if (context)
-            ca_context_destroy(context);
+            library.destroy(context);
     }
 
     // The desktop's "bell" event in the user's sound theme; false when nothing can be played
@@ -38,12 +61,16 @@ struct DesktopBeeper::Sound {
     {
         if (refused)
             return false;
+        if (!library.create && !library.load()) {
+            refused = true;
+            return false;
+        }
         ++requests;
-        if (!context && ca_context_create(&context) != CA_SUCCESS)
+        if (!context && library.create(&context) != CA_SUCCESS)
             context = nullptr;
         const bool played = context
-            && ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
-                               description.constData(), nullptr)
+            && library.play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
+                            description.constData(), nullptr)
                 == CA_SUCCESS;
         refused = !played;
         return played;
@@ -51,7 +78,7 @@ struct DesktopBeeper::Sound {
 
     QByteArray description;
     bool refused = false; // touched only on the thread
-    std::atomic<int> requests = 0;
+    std::atomic<int> requests = 0; // asked of the loaded library
     std::atomic<int> xBells = 0;
 };
 
