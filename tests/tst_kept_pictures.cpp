@@ -32,6 +32,7 @@ private slots:
     void aChangeOfLookDropsThePictures();
     void onlyTheWindowsOwnPaintUsesThem();
     void theLeastRecentlyUsedGoFirst();
+    void aNameAskedInBorrowedBytesIsNotKept();
     void aRepaintOfSeveralRectanglesShowsAFreshDrawing();
     void aStackCutByTheWindowsEdgeShowsAFreshDrawing();
     void aPartialGrabLeavesTheWindowAsDrawn();
@@ -353,6 +354,26 @@ void KeptPicturesTest::theLeastRecentlyUsedGoFirst()
     cells.keep(key(23), picture);
     QCOMPARE(cells.count(), 16);
     QCOMPARE(cells.bytes(), GlyphCache::CellPictures::Budget);
+}
+
+// A paint names its part in bytes it reuses for the next part: a picture found by such a name
+// is still found, and still given up, by its own name once the bytes have changed.
+void KeptPicturesTest::aNameAskedInBorrowedBytesIsNotKept()
+{
+    GlyphCache::CellPictures cells;
+    cells.useLook("look", {});
+    QImage picture(128, int(GlyphCache::CellPictures::LargestPicture / (128 * 4)), QImage::Format_RGB32);
+    cells.keep("a", picture);
+    cells.keep("b", picture);
+    char name[] = "a";
+    QVERIFY(cells.find(QByteArray::fromRawData(name, 1)));
+    name[0] = 'b';
+    for (int n = 0; n < 16; ++n)
+        cells.keep(QByteArray::number(n), picture);
+    QCOMPARE(cells.count(), 16);
+    QVERIFY(!cells.find("a"));
+    QVERIFY(!cells.find("b"));
+    QVERIFY(cells.find("0"));
 }
 
 void KeptPicturesTest::aRepaintOfSeveralRectanglesShowsAFreshDrawing()

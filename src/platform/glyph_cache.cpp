@@ -343,7 +343,8 @@ const QImage *CellPictures::find(const QByteArray &key)
         return nullptr;
     m_byUse.erase(found->lastUse);
     found->lastUse = ++m_clock;
-    m_byUse.emplace(found->lastUse, key);
+    // The kept name, not the one asked with: that may name bytes the caller reuses.
+    m_byUse.emplace(found->lastUse, found.key());
     ++m_reused;
     return &found->image;
 }
