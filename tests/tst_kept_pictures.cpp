@@ -32,6 +32,7 @@ private slots:
     void aChangeOfLookDropsThePictures();
     void onlyTheWindowsOwnPaintUsesThem();
     void theLeastRecentlyUsedGoFirst();
+    void aWholeTextMovedByAKernedPairIsServedTheNextMinute();
     void aNameAskedInBorrowedBytesIsNotKept();
     void aRepaintOfSeveralRectanglesShowsAFreshDrawing();
     void aStackCutByTheWindowsEdgeShowsAFreshDrawing();
@@ -354,6 +355,30 @@ void KeptPicturesTest::theLeastRecentlyUsedGoFirst()
     cells.keep(key(23), picture);
     QCOMPARE(cells.count(), 16);
     QCOMPARE(cells.bytes(), GlyphCache::CellPictures::Budget);
+}
+
+// A kerned "11" moves every glyph of the text by a fraction of a pixel, and the turn of the
+// minute repaints most of it: too large to keep whole, such a part is kept as columns, and the
+// next minute shows the hour and minute from them.
+void KeptPicturesTest::aWholeTextMovedByAKernedPairIsServedTheNextMinute()
+{
+    WindowsFixture windows(QTime(9, 0, 8));
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    paintPending();
+    int served = 0; // by the third minute's ticks that move the whole text
+    for (int minute = 0; minute < 3; ++minute)
+        for (int second = 9; second <= 13; ++second) {
+            const quint64 before = pictures(form).reused();
+            windows.fake.clock.set(QTime(9, minute, second, 5));
+            ui(form).Timer1Timer();
+            paintPending();
+            QVERIFY2(differingRows(held(form), fresh(form)) == 0, qPrintable(QStringLiteral("%1:%2").arg(minute).arg(second)));
+            if (minute == 2 && (second == 11 || second == 12))
+                served += int(pictures(form).reused() - before);
+        }
+    // Each of the two ticks is served by more than the one picture of a changed digit.
+    QVERIFY2(served >= 6, qPrintable(QString::number(served)));
 }
 
 // A paint names its part in bytes it reuses for the next part: a picture found by such a name

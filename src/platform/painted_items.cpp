@@ -3,6 +3,7 @@
 
 #include "platform/glyph_cache.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
@@ -298,8 +299,29 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
     QWidget *surface = onSurface ? onSurface->surface() : nullptr;
     SurfaceGlyphs *share = onSurface ? onSurface->m_glyphs->share() : nullptr;
     // Only the surface's own paint: the picture holds its background.
-    if (!surface || !share->cells.keeping || painter.device() != surface || dirty.isEmpty() || qint64(dirty.width()) * dirty.height() * 4 > qint64(surface->width()) * surface->height())
+    if (!surface || !share->cells.keeping || painter.device() != surface || dirty.isEmpty())
         return false;
+    const qint64 quarter = qint64(surface->width()) * surface->height();
+    if (qint64(dirty.width()) * dirty.height() * 4 > quarter) {
+        // Too large to keep whole (a kerned pair moved the whole text by a fraction of a
+        // pixel, the minute turned): kept as the columns of a grid fixed on the surface, which
+        // come back with the same content, as the hour stands where it stood a minute before.
+        // Only in the window's own backing store: a grab of the window is its fresh drawing.
+        constexpr int Column = 32;
+        QBackingStore *store = surface->backingStore();
+        if (!store || !painter.paintEngine() || painter.paintEngine()->paintDevice() != store->paintDevice()
+            || qint64(Column) * dirty.height() * 4 > quarter)
+            return false;
+        const int first = dirty.left() - (dirty.left() % Column + Column) % Column;
+        for (int x = first; x <= dirty.right(); x += Column) {
+            const QRect column = QRect(x, dirty.top(), Column, dirty.height()) & dirty;
+            // One that cannot be kept leaves the whole part to the ordinary paint, which
+            // covers what the columns before it drew.
+            if (!paintFromPicture(painter, order, column))
+                return false;
+        }
+        return true;
+    }
     // Only what lies below the items the same way every time: a window's own background of one
     // opaque colour, filled by the toolkit or by paintAll, on an image in whole device pixels.
     if (!surface->isWindow() || surface->testAttribute(Qt::WA_NoSystemBackground)
@@ -388,10 +410,12 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
     const QByteArray key = bytes(content);
     const QRect onDevice(partOnDevice, dirty.size() * int(ratio));
     const QRegion clip = painter.paintEngine()->systemClip();
-    // The part is all that is repainted: nothing of the window around it is to be kept.
-    const bool alone = clip.rectCount() == 1 && clip.boundingRect() == onDevice;
+    // The part lies wholly in what is repainted, or is all of it: nothing of the window
+    // around it is to be kept.
+    const bool inClip = clip.rectCount() == 1 && clip.boundingRect().contains(onDevice);
+    const bool alone = inClip && clip.boundingRect() == onDevice;
     if (const QImage *kept = cells.find(key)) {
-        if (alone && kept->format() == target->format() && kept->size() == onDevice.size()) {
+        if (inClip && kept->format() == target->format() && kept->size() == onDevice.size()) {
             // Row by row into the window's image, which the painter draws straight into too.
             const size_t rowBytes = size_t(onDevice.width()) * 4;
             const qsizetype toLine = target->bytesPerLine();
