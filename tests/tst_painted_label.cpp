@@ -97,6 +97,7 @@ private slots:
     void aStackTooWideShrinksAsOne();
     void aNameNotInstalledIsDrawnInItsStandIn_data();
     void aNameNotInstalledIsDrawnInItsStandIn();
+    void anInstalledNameIsDrawnAsItselfThoughSubstituted();
 };
 
 namespace {
@@ -493,6 +494,20 @@ void PaintedLabelTest::aNameNotInstalledIsDrawnInItsStandIn()
     const QImage fromName = draw(asked);
     QVERIFY(fromName != QImage(fromName.size(), fromName.format()));
     QCOMPARE(draw(drawn), fromName);
+}
+
+// Qt takes an installed family before its substitutes, and so does the drawn font.
+void PaintedLabelTest::anInstalledNameIsDrawnAsItselfThoughSubstituted()
+{
+    const QString name = QStringLiteral("DejaVu Sans");
+    QVERIFY(!QFontDatabase::styles(name).isEmpty());
+    QFont::insertSubstitution(name, QStringLiteral("Liberation Serif"));
+    const FontSpec spec{name, 30};
+    const QString drawn = spec.toDrawnFont().family();
+    const QString asked = QFontInfo(spec.toQFont()).family();
+    QFont::removeSubstitutions(name);
+    QCOMPARE(drawn, name);
+    QCOMPARE(asked, name);
 }
 
 QTEST_MAIN(PaintedLabelTest)

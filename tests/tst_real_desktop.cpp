@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -163,6 +164,7 @@ private slots:
     void noTranslationsKeepQtsOwnTexts();
     void bellAsksTheSoundSystemOnce_data();
     void bellAsksTheSoundSystemOnce();
+    void aSoundLibraryWithoutItsFunctionsLeavesTheXBell();
 };
 
 void RealDesktopTest::boxesShowTextAsText_data()
@@ -643,6 +645,45 @@ void RealDesktopTest::bellAsksTheSoundSystemOnce()
     }
     qunsetenv("CANBERRA_DRIVER");
     qunsetenv("CANBERRA_DEVICE");
+}
+
+// A file of the sound library's name that lacks its functions, found first on the library
+// path: the bells ring as X bells and nothing is asked of it. Run in a program of its own (this
+// one again), since a process loads the library once.
+void RealDesktopTest::aSoundLibraryWithoutItsFunctionsLeavesTheXBell()
+{
+#ifndef TAVRIX_HAVE_CANBERRA
+    QSKIP("built without the desktop's sound library");
+#endif
+    if (qEnvironmentVariableIsSet("TAVRIX_SOUND_STAND_IN")) {
+        DesktopBeeper beeper(App::BeepSoundName);
+        for (int i = 0; i < 3; ++i)
+            beeper.beep();
+        QTRY_COMPARE_WITH_TIMEOUT(beeper.xBells(), 3, 10000);
+        QCOMPARE(beeper.soundSystemRequests(), 0);
+        return;
+    }
+    // Any plain shared library this program has mapped stands in.
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QString standIn;
+    for (const QByteArray &line : maps.readAll().split('\n'))
+        if (line.contains("/libz.so"))
+            standIn = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+    QVERIFY(!standIn.isEmpty());
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(standIn, folder.filePath(QStringLiteral("libcanberra.so.0"))));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), folder.path());
+    environment.insert(QStringLiteral("TAVRIX_SOUND_STAND_IN"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("aSoundLibraryWithoutItsFunctionsLeavesTheXBell")});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("Totals: 3 passed, 0 failed"), output.constData());
 }
 
 QTEST_MAIN(RealDesktopTest)
