@@ -12,6 +12,17 @@
 #include <cstdio>
 
 namespace {
+// Counts the window's paints: one a tick, as on X.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 void tick(WindowsFixture &windows, const QDateTime &at)
 {
     windows.fake.clock.current = at.addMSecs(5);
@@ -43,8 +54,10 @@ int main(int argc, char *argv[])
     const QDateTime start = windows.fake.clock.current;
     for (int i = 1; i <= warm; ++i)
         tick(windows, start.addSecs(i));
+    PaintCount count;
+    windows.form1->installEventFilter(&count);
     countedTicks(windows, start.addSecs(warm), counted);
-    std::printf("ticks %d after %d, shown %s\n", counted, warm,
-                qPrintable(ui(windows.form1).Lab1_Time_Number->text()));
+    std::printf("ticks %d after %d, shown %s, paints %d\n", counted, warm,
+                qPrintable(ui(windows.form1).Lab1_Time_Number->text()), count.paints);
     return 0;
 }
