@@ -365,6 +365,8 @@ void KeptPicturesTest::aWholeTextMovedByAKernedPairIsServedTheNextMinute()
     WindowsFixture windows(QTime(9, 0, 8));
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
+    if (form.devicePixelRatioF() != 1)
+        QSKIP("columns are kept at one device pixel per pixel");
     paintPending();
     int served = 0; // by the third minute's ticks that move the whole text
     for (int minute = 0; minute < 3; ++minute)

@@ -306,11 +306,13 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
         // Too large to keep whole (a kerned pair moved the whole text by a fraction of a
         // pixel, the minute turned): kept as the columns of a grid fixed on the surface, which
         // come back with the same content, as the hour stands where it stood a minute before.
-        // Only in the window's own backing store: a grab of the window is its fresh drawing.
+        // Only in the window's own backing store (a grab of the window is its fresh drawing),
+        // and at one device pixel per pixel: at more, a frame's edge drawn into a column's own
+        // picture may come out a device pixel off what the window's drawing gives.
         constexpr int Column = 32;
         QBackingStore *store = surface->backingStore();
         if (!store || !painter.paintEngine() || painter.paintEngine()->paintDevice() != store->paintDevice()
-            || qint64(Column) * dirty.height() * 4 > quarter)
+            || painter.device()->devicePixelRatioF() != 1 || qint64(Column) * dirty.height() * 4 > quarter)
             return false;
         const int first = dirty.left() - (dirty.left() % Column + Column) % Column;
         for (int x = first; x <= dirty.right(); x += Column) {
@@ -347,7 +349,9 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
     // into it and where they stand on the device (whole pixels and quarters), the edges of the
     // items' boxes that cross it (where a label's glyphs are cut, where a frame's lines run).
     const QPoint partOnDevice = dirty.topLeft() * int(ratio);
-    const QRect nearPart = dirty.adjusted(-1, -1, 1, 1);
+    // Two pixels around: a box edge one pixel past the part, whose line reaches into it at a
+    // scale above one, is told apart from a box that goes on further.
+    const QRect nearPart = dirty.adjusted(-2, -2, 2, 2);
     QVarLengthArray<quint64, 96> content{quint64(dirty.width()), quint64(dirty.height())};
     const auto addBox = [&](const QRect &box) {
         const QRect crossing = (box & nearPart).translated(-dirty.topLeft());
