@@ -1,28 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Parts too large to keep whole are kept as columns of a grid fixed on the window. On screens
-// of one and two device pixels per pixel, with fonts and arrangements that put glyphs across
+// of one, two and three device pixels per pixel, with fonts and arrangements that put glyphs across
 // the columns' edges, and with repaints the toolkit hands over as several rectangles, the
 // window holds after every paint exactly what a fresh drawing of it shows.
 #include "platform/glyph_cache.h"
 #include "platform/painted_items.h"
+#include "support/offscreen_screens.h"
 #include "support/window_pixels.h"
 #include "support/windows_fixture.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-QScreen *screenNamed(const QString &name)
-{
-    for (QScreen *screen : QGuiApplication::screens())
-        if (screen->name() == name)
-            return screen;
-    return nullptr;
-}
-
 GlyphCache::CellPictures &pictures(TForm1 &form)
 {
     return GlyphCache::SurfaceGlyphs::of(&form)->cells;
@@ -251,21 +241,10 @@ void LargeRepaintsTest::aLongRunStaysInTheBudget()
 int main(int argc, char *argv[])
 {
     // Three offscreen screens side by side, of one, two and three device pixels per pixel.
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [
+    return execOnScreens<LargeRepaintsTest>(argc, argv, R"([
         {"name": "plain", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96},
         {"name": "double", "x": 1280, "y": 0, "width": 2560, "height": 1600, "logicalDpi": 96},
-        {"name": "triple", "x": 3840, "y": 0, "width": 3840, "height": 2400, "logicalDpi": 96}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-    qputenv("QT_SCREEN_SCALE_FACTORS", "plain=1;double=2;triple=3");
-    QApplication application(argc, argv);
-    LargeRepaintsTest test;
-    return QTest::qExec(&test, argc, argv);
+        {"name": "triple", "x": 3840, "y": 0, "width": 3840, "height": 2400, "logicalDpi": 96}])", "plain=1;double=2;triple=3");
 }
 
 #include "tst_large_repaints.moc"

@@ -3,24 +3,12 @@
 // pictures of its parts are kept: after the move, every tick shows what a fresh drawing shows.
 #include "platform/glyph_cache.h"
 #include "platform/painted_items.h"
+#include "support/offscreen_screens.h"
 #include "support/window_pixels.h"
 #include "support/windows_fixture.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-QScreen *screenNamed(const QString &name)
-{
-    for (QScreen *screen : QGuiApplication::screens())
-        if (screen->name() == name)
-            return screen;
-    return nullptr;
-}
-} // namespace
 
 class ScreenRatioTest : public QObject {
     Q_OBJECT
@@ -127,21 +115,10 @@ int main(int argc, char *argv[])
 {
     // Three offscreen screens side by side: one plain, one of twice the pixel ratio, one of a
     // finer resolution.
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [
+    return execOnScreens<ScreenRatioTest>(argc, argv, R"([
         {"name": "plain", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96},
         {"name": "double", "x": 1280, "y": 0, "width": 2560, "height": 1600, "logicalDpi": 96},
-        {"name": "fine", "x": 3840, "y": 0, "width": 1280, "height": 800, "logicalDpi": 144, "logicalBaseDpi": 144}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-    qputenv("QT_SCREEN_SCALE_FACTORS", "plain=1;double=2;fine=1");
-    QApplication application(argc, argv);
-    ScreenRatioTest test;
-    return QTest::qExec(&test, argc, argv);
+        {"name": "fine", "x": 3840, "y": 0, "width": 1280, "height": 800, "logicalDpi": 144, "logicalBaseDpi": 144}])", "plain=1;double=2;fine=1");
 }
 
 #include "tst_screen_ratio.moc"
