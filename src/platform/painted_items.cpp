@@ -195,13 +195,19 @@ void PaintedLabel::setFont(const FontSpec &font)
 {
     if (font == m_font)
         return;
+    FontSpec sameColour = font;
+    sameColour.colour = m_font.colour;
+    const bool newFace = sameColour != m_font;
     m_font = font;
-    const QFont previous = m_qfont;
-    m_qfont = font.toDrawnFont();
-    // A change of colour alone keeps the layout; the images follow the colour when painted.
-    if (m_qfont != previous) {
-        m_glyphs = std::make_unique<Glyphs>(m_qfont, surface());
-        m_glyphs->setText(m_text, geometry().size(), m_spreadLeft, m_spreadRight);
+    // A change of colour alone keeps the font and the layout; the images follow the colour
+    // when painted.
+    if (newFace) {
+        const QFont previous = m_qfont;
+        m_qfont = font.toDrawnFont();
+        if (m_qfont != previous) {
+            m_glyphs = std::make_unique<Glyphs>(m_qfont, surface());
+            m_glyphs->setText(m_text, geometry().size(), m_spreadLeft, m_spreadRight);
+        }
     }
     repaint();
 }
