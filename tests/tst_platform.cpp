@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The platform layer's rules: the integer rule, the error box text, the edit box's typing limit.
+// The platform layer's rules: the integer rule, the error box text, the edit box's typing limit,
+// the window kept on screen.
 #include "platform/app_error.h"
 #include "platform/edit_box.h"
 #include "platform/integer_rule.h"
 #include "platform/screen_placement.h"
+#include "platform/window_order.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QClipboard>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <vector>
 
 class PlatformTest : public QObject {
     Q_OBJECT
@@ -21,6 +29,7 @@ private slots:
     void typingLimitBindsTheUserOnly();
     void windowKeptWithinArea_data();
     void windowKeptWithinArea();
+    void aGrowthAtAnyMomentOfTheCentringStaysOnScreen();
 };
 
 void PlatformTest::integerRule_data()
@@ -164,6 +173,43 @@ void PlatformTest::windowKeptWithinArea()
     QFETCH(QRect, area);
     QFETCH(QPoint, kept);
     QCOMPARE(ScreenPlacement::keptWithin(outer, area), kept);
+}
+
+void PlatformTest::aGrowthAtAnyMomentOfTheCentringStaysOnScreen()
+{
+    // One window for every 10 ms of the centring after the first showing, each grown past the
+    // right edge at its own moment: the growth's check must not fall between the centring's
+    // last look at the window and its end.
+    const QRect area = ScreenPlacement::primaryArea();
+    QVERIFY(!area.isEmpty());
+    const QSize small(area.width() / 3, 100);
+    const QSize grown(area.width() * 2 / 3, 200);
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (int moment = 0; moment <= 600; moment += 10) {
+        auto window = std::make_unique<QWidget>();
+        window->resize(small);
+        window->show();
+        WindowOrder::centreOnDesktop(window.get());
+        WindowOrder::centreWhenFramed(window.get());
+        ScreenPlacement::keepOnScreenWhenGrown(window.get());
+        QWidget *shown = window.get();
+        // Once centred, the left edge sits a third of the way in, so the grown window passes
+        // the right edge unless it is moved.
+        QTimer::singleShot(moment, shown, [shown, grown] { shown->resize(grown); });
+        windows.push_back(std::move(window));
+    }
+    auto centringEnded = [&] {
+        for (const auto &window : windows) {
+            if (WindowOrder::isCentring(window.get()) || window->size() != grown)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(centringEnded(), 15000);
+    for (const auto &window : windows) {
+        auto outer = [&] { return ScreenPlacement::outerGeometry(window.get()); };
+        QTRY_VERIFY2(area.contains(outer()), qPrintable(QDebug::toString(outer())));
+    }
 }
 
 #include "tst_platform.moc"

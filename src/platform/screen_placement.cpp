@@ -15,6 +15,8 @@
 
 namespace {
 const char WorkAreaVariable[] = "QT_RELY_ON_NET_WORKAREA_ATOM";
+// How often a growth during the centring looks whether the centring has ended.
+constexpr int CentringLook = 50;
 } // namespace
 
 bool ScreenPlacement::readWorkAreas()
@@ -98,33 +100,46 @@ protected:
         if (watched != m_window)
             return false;
         if (event->type() == QEvent::Show) {
-            check();
+            check(false);
         } else if (event->type() == QEvent::Resize) {
             const auto *resize = static_cast<QResizeEvent *>(event);
             if (resize->size().width() > resize->oldSize().width()
                 || resize->size().height() > resize->oldSize().height())
-                check();
+                check(true);
         }
         return false;
     }
 
 private:
-    void check()
+    void check(bool grown)
     {
+        m_grown = m_grown || grown;
         if (m_pending)
             return;
         m_pending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_pending = false;
-            // The centring after the first showing keeps the window on screen itself, and
-            // takes any other move for the user's.
-            if (m_window->isVisible() && !WindowOrder::isCentring(m_window))
-                ScreenPlacement::keepOnScreen(m_window);
-        });
+        QTimer::singleShot(0, this, &OnScreenKeeper::keep);
+    }
+
+    void keep()
+    {
+        // The centring after the first showing keeps the window on screen itself, and takes
+        // any other move for the user's. A growth it may no longer look at (one in its last
+        // 50 ms) waits for its end.
+        if (WindowOrder::isCentring(m_window)) {
+            if (m_grown) {
+                QTimer::singleShot(CentringLook, this, &OnScreenKeeper::keep);
+                return;
+            }
+        } else if (m_window->isVisible()) {
+            ScreenPlacement::keepOnScreen(m_window);
+        }
+        m_pending = false;
+        m_grown = false;
     }
 
     QWidget *m_window;
     bool m_pending = false;
+    bool m_grown = false;
 };
 } // namespace
 
