@@ -87,10 +87,16 @@ case "$wm" in
     wm_ready_by_probe || wm_ready=no
     ;;
   fluxbox)
-    mkdir -p "$work/fluxbox"
-    printf '%s\n' 'session.screen0.toolbar.visible: false' 'session.screen0.toolbar.tools: clock' \
-      "session.keyFile: /etc/X11/fluxbox/keys" >"$work/fluxbox/init"
-    HOME="$work" fluxbox -rc "$work/fluxbox/init" >"$work/wm.log" 2>&1 &
+    # Without a ~/.fluxbox of its own, fluxbox's first run copies its defaults over the
+    # configuration, its toolbar's tray included, which would then take the tray's icons.
+    mkdir -p "$work/.fluxbox"
+    # The style's background would be set by fbsetbg, which without its helpers puts up a
+    # message window of its own.
+    echo 'background: none' >"$work/.fluxbox/overlay"
+    printf '%s\n' 'session.configVersion: 13' 'session.screen0.toolbar.visible: false' \
+      'session.screen0.toolbar.tools: clock' "session.keyFile: /etc/X11/fluxbox/keys" \
+      "session.styleOverlay: $work/.fluxbox/overlay" >"$work/.fluxbox/init"
+    HOME="$work" fluxbox -rc "$work/.fluxbox/init" >"$work/wm.log" 2>&1 &
     WM_PID=$!
     wm_ready_by_probe || wm_ready=no
     ;;
