@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,17 @@ bool simpleCharacter(QChar c)
     // Latin, Greek, Cyrillic and Armenian, and the spaces and dashes of general punctuation:
     // scripts where each character stands alone as one glyph.
     return u < 0x0590 || (u >= 0x2000 && u < 0x2070);
+}
+
+// Whether the toolkit's text drawing fills the glyphs' outlines rather than copying its own
+// glyph images, which stop at a size in device pixels (QT_MAX_CACHED_GLYPH_SIZE moves it). A
+// pixel to spare each way: near that size the text drawing itself serves.
+bool filledAsOutlines(const QFont &font, const QPaintDevice &device, qreal ratio)
+{
+    const int asked = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+    const qreal largestImaged = asked > 0 ? asked : 64;
+    const qreal pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * device.logicalDpiY() / 72.0;
+    return pixels * ratio > largestImaged + 1;
 }
 
 // The smallest rectangle holding every pixel of an alpha image that is not transparent.
@@ -271,13 +283,24 @@ const GlyphImage &FontGlyphs::coverage(char16_t ch, int xQuarter, int yQuarter, 
         QPainter painter(&image);
         painter.setFont(m_font);
         painter.setPen(Qt::black);
-        const QPointF origin(xQuarter / 4.0 - area.left(), yQuarter / 4.0 - area.top());
+        const QPointF origin = QPointF(xQuarter / 4.0 - area.left(), yQuarter / 4.0 - area.top()) / ratio;
+        const QString text{QChar(ch)};
+        // Glyphs past the toolkit's own glyph images are drawn by filling their outline, which
+        // the text drawing takes from the font file anew at every call: take it once.
+        QPainterPath outline;
+        if (filledAsOutlines(painter.font(), image, ratio))
+            outline.addText(origin, painter.font(), text);
+        if (!outline.isEmpty())
+            painter.setRenderHint(QPainter::Antialiasing, !(painter.font().styleStrategy() & QFont::NoAntialias));
         // The toolkit fills a shape of many spans on pooled threads, woken for every new
         // glyph; drawn in bands of a few rows the glyph stays on this thread.
         constexpr int BandRows = 4;
         for (int top = 0; top < image.height(); top += BandRows) {
             painter.setClipRect(QRectF(0, top / ratio, image.width() / ratio, BandRows / ratio));
-            painter.drawText(origin / ratio, QString(QChar(ch)));
+            if (outline.isEmpty())
+                painter.drawText(origin, text);
+            else
+                painter.fillPath(outline, Qt::black);
         }
     }
     // Copies cost by the pixel: keep only the rows and columns the glyph touches.
