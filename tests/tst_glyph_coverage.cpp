@@ -64,6 +64,9 @@ void GlyphCoverageTest::aCoverageIsTheToolkitsDrawingOfTheGlyph_data()
         QTest::newRow(qPrintable(QStringLiteral("%1 pt").arg(points))) << FontSpec{QStringLiteral("DejaVu Serif"), points} << 1.0;
     QTest::newRow("24 pt at twice the scale") << FontSpec{QStringLiteral("DejaVu Serif"), 24} << 2.0;
     QTest::newRow("25 pt at twice the scale") << FontSpec{QStringLiteral("DejaVu Serif"), 25} << 2.0;
+    // The toolkit decides by the whole pixel size: 13 pt is 17.3 pixels, drawn as 17.
+    QTest::newRow("13 pt at 3.76") << FontSpec{QStringLiteral("DejaVu Sans"), 13} << 3.76;
+    QTest::newRow("13 pt at 3.77") << FontSpec{QStringLiteral("DejaVu Sans"), 13} << 3.77;
     QTest::newRow("huge") << FontSpec{QStringLiteral("Liberation Serif"), 200} << 1.0;
     // A family of one regular face: bold and italic are made from it by the font engine.
     const FontSpec made{QStringLiteral("DejaVu Math TeX Gyre"), 60, Colours::clBlack, true, true};
@@ -79,7 +82,9 @@ void GlyphCoverageTest::aCoverageIsTheToolkitsDrawingOfTheGlyph()
     const QFont face = font.toDrawnFont();
     GlyphCache::FontGlyphs glyphs(face, &surface);
     int inked = 0;
-    for (char16_t ch : u"0147:/\u0416g") {
+    // Digits and signs of the clock's texts, letters of other scripts and below the line, and
+    // letters whose outline overlaps itself (a cedilla, a ring touching its letter).
+    for (char16_t ch : u"0147:/\u0416g\u00C7\u00C5") {
         if (!ch)
             break;
         for (QPoint quarter : {QPoint(0, 0), QPoint(1, 2), QPoint(3, 1), QPoint(2, 3)}) {
@@ -98,7 +103,7 @@ void GlyphCoverageTest::aCoverageIsTheToolkitsDrawingOfTheGlyph()
             inked += !made.image.isNull();
         }
     }
-    QCOMPARE(inked, 32);
+    QCOMPARE(inked, 40);
 }
 
 QTEST_MAIN(GlyphCoverageTest)

@@ -23,14 +23,18 @@ bool simpleCharacter(QChar c)
 }
 
 // Whether the toolkit's text drawing fills the glyphs' outlines rather than copying its own
-// glyph images, which stop at a size in device pixels (QT_MAX_CACHED_GLYPH_SIZE moves it). A
-// pixel to spare each way: near that size the text drawing itself serves.
-bool filledAsOutlines(const QFont &font, const QPaintDevice &device, qreal ratio)
+// glyph images: as it decides, by the font's whole pixel size on the device, past 64 device
+// pixels or what QT_MAX_CACHED_GLYPH_SIZE asks for. Fonts drawn without smoothing or in small
+// capitals stay with the text drawing.
+bool filledAsOutlines(const QPainter &painter, qreal ratio)
 {
+    const QFont &font = painter.font();
+    if ((font.styleStrategy() & QFont::NoAntialias) || font.capitalization() != QFont::MixedCase)
+        return false;
     const int asked = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
-    const qreal largestImaged = asked > 0 ? asked : 64;
-    const qreal pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * device.logicalDpiY() / 72.0;
-    return pixels * ratio > largestImaged + 1;
+    const qreal largestImaged = asked != 0 ? asked : 64;
+    const qreal pixels = painter.fontInfo().pixelSize();
+    return pixels * pixels * (ratio * ratio) > largestImaged * largestImaged;
 }
 
 // The smallest rectangle holding every pixel of an alpha image that is not transparent.
@@ -288,10 +292,12 @@ const GlyphImage &FontGlyphs::coverage(char16_t ch, int xQuarter, int yQuarter, 
         // Glyphs past the toolkit's own glyph images are drawn by filling their outline, which
         // the text drawing takes from the font file anew at every call: take it once.
         QPainterPath outline;
-        if (filledAsOutlines(painter.font(), image, ratio))
+        if (filledAsOutlines(painter, ratio)) {
             outline.addText(origin, painter.font(), text);
-        if (!outline.isEmpty())
-            painter.setRenderHint(QPainter::Antialiasing, !(painter.font().styleStrategy() & QFont::NoAntialias));
+            // Overlapping strokes (a "4" in some faces, letters with a cedilla) stay filled.
+            outline.setFillRule(Qt::WindingFill);
+            painter.setRenderHint(QPainter::Antialiasing);
+        }
         // The toolkit fills a shape of many spans on pooled threads, woken for every new
         // glyph; drawn in bands of a few rows the glyph stays on this thread.
         constexpr int BandRows = 4;
