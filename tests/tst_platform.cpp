@@ -30,6 +30,8 @@ private slots:
     void windowKeptWithinArea_data();
     void windowKeptWithinArea();
     void aGrowthAtAnyMomentOfTheCentringStaysOnScreen();
+    void aMoveOfTheUsersDuringTheCentringStands_data();
+    void aMoveOfTheUsersDuringTheCentringStands();
 };
 
 void PlatformTest::integerRule_data()
@@ -210,6 +212,48 @@ void PlatformTest::aGrowthAtAnyMomentOfTheCentringStaysOnScreen()
         auto outer = [&] { return ScreenPlacement::outerGeometry(window.get()); };
         QTRY_VERIFY2(area.contains(outer()), qPrintable(QDebug::toString(outer())));
     }
+}
+
+void PlatformTest::aMoveOfTheUsersDuringTheCentringStands_data()
+{
+    QTest::addColumn<bool>("watchedBeforeShowing"); // as the help window is
+    QTest::addColumn<bool>("grown");                 // Ctrl+O at once
+    QTest::newRow("watched before its showing") << true << false;
+    QTest::newRow("grown at once") << false << true;
+    QTest::newRow("watched before its showing, grown at once") << true << true;
+}
+
+// The user drags the window partly past the right edge while the centring still watches it:
+// the centring ends there, and the window stays where the user left it.
+void PlatformTest::aMoveOfTheUsersDuringTheCentringStands()
+{
+    QFETCH(bool, watchedBeforeShowing);
+    QFETCH(bool, grown);
+    const QRect area = ScreenPlacement::primaryArea();
+    QWidget window;
+    window.resize(area.width() / 3, 100);
+    if (watchedBeforeShowing)
+        ScreenPlacement::keepOnScreenWhenGrown(&window);
+    window.show();
+    WindowOrder::centreOnDesktop(&window);
+    WindowOrder::centreWhenFramed(&window);
+    if (!watchedBeforeShowing)
+        ScreenPlacement::keepOnScreenWhenGrown(&window);
+    if (grown)
+        window.resize(area.width() / 2, 200);
+    // Once the centring has put the window, grown or not, in the middle.
+    auto centred = [&] {
+        const QRect outer = ScreenPlacement::outerGeometry(&window);
+        return outer != window.geometry() && (outer.center() - area.center()).manhattanLength() <= 1;
+    };
+    QTRY_VERIFY(centred());
+    QVERIFY(WindowOrder::isCentring(&window));
+    const QPoint dragged(area.right() - window.width() / 2, area.top() + 50);
+    window.windowHandle()->setFramePosition(dragged);
+    QTRY_VERIFY_WITH_TIMEOUT(!WindowOrder::isCentring(&window), 15000);
+    // Several of the keeper's looks, 50 ms apart, after the centring's end.
+    QTest::qWait(200);
+    QCOMPARE(ScreenPlacement::outerGeometry(&window).topLeft(), dragged);
 }
 
 #include "tst_platform.moc"

@@ -103,8 +103,10 @@ protected:
             check(false);
         } else if (event->type() == QEvent::Resize) {
             const auto *resize = static_cast<QResizeEvent *>(event);
-            if (resize->size().width() > resize->oldSize().width()
-                || resize->size().height() > resize->oldSize().height())
+            // The size a window is first shown at comes from no other: its showing checks it.
+            if (resize->oldSize().isValid()
+                && (resize->size().width() > resize->oldSize().width()
+                    || resize->size().height() > resize->oldSize().height()))
                 check(true);
         }
         return false;
@@ -123,23 +125,26 @@ private:
     void keep()
     {
         // The centring after the first showing keeps the window on screen itself, and takes
-        // any other move for the user's. A growth it may no longer look at (one in its last
-        // 50 ms) waits for its end.
+        // any other move for the user's. A growth during it waits for its end: the centring
+        // may have ended without looking at the grown window.
         if (WindowOrder::isCentring(m_window)) {
             if (m_grown) {
+                m_grewWhileCentring = true;
                 QTimer::singleShot(CentringLook, this, &OnScreenKeeper::keep);
                 return;
             }
-        } else if (m_window->isVisible()) {
+        } else if (m_window->isVisible() && !(m_grewWhileCentring && WindowOrder::centringSawThisSize(m_window))) {
             ScreenPlacement::keepOnScreen(m_window);
         }
         m_pending = false;
         m_grown = false;
+        m_grewWhileCentring = false;
     }
 
     QWidget *m_window;
     bool m_pending = false;
     bool m_grown = false;
+    bool m_grewWhileCentring = false;
 };
 } // namespace
 

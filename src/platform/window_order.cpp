@@ -83,6 +83,8 @@ QPoint centredPosition(const QWidget *window)
 // centre and left alone after it has stayed there for three checks in a row. Any other place
 // it is seen at is the user's doing (a drag begun at once): the watch ends there.
 const char *const CentringProperty = "windowOrderCentring";
+const char *const CentringSizeProperty = "windowOrderCentringSize";
+const char *const CentringLeftToUserProperty = "windowOrderCentringLeftToUser";
 
 struct Centring {
     int triesLeft = 20;
@@ -111,8 +113,10 @@ void centreOnceFramed(QPointer<QWidget> window, Centring state)
         }
         if (at != state.requested && at != state.before) {
             window->setProperty(CentringProperty, false);
+            window->setProperty(CentringLeftToUserProperty, true);
             return;
         }
+        window->setProperty(CentringSizeProperty, window->size());
         const QPoint target = centredPosition(window);
         if (at == target) {
             ++state.settled;
@@ -144,4 +148,10 @@ void WindowOrder::centreWhenFramed(QWidget *window)
 bool WindowOrder::isCentring(const QWidget *window)
 {
     return window->property(CentringProperty).toBool();
+}
+
+bool WindowOrder::centringSawThisSize(const QWidget *window)
+{
+    return window->property(CentringLeftToUserProperty).toBool()
+           || window->property(CentringSizeProperty).toSize() == window->size();
 }

@@ -20,4 +20,7 @@ void centreOnDesktop(QWidget *window);
 void centreWhenFramed(QWidget *window);
 // True while centreWhenFramed still watches the window: a move made meanwhile may be undone.
 bool isCentring(const QWidget *window);
+// True once the centring has ended on a move of the user's, or has last looked at the window at
+// the size it has now: either way the window stands where the user or the centring put it.
+bool centringSawThisSize(const QWidget *window);
 } // namespace WindowOrder
