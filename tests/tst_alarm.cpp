@@ -5,6 +5,7 @@
 #include "platform/bevel_panel.h"
 #include "platform/desktop_services.h"
 #include "platform/edit_box.h"
+#include "platform/reaction_guard.h"
 #include "support/alarm_steps.h"
 #include "support/windows_fixture.h"
 

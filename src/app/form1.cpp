@@ -15,6 +15,7 @@
 #include "platform/ini_file.h"
 #include "platform/locale_formats.h"
 #include "platform/painted_items.h"
+#include "platform/reaction_guard.h"
 #include "platform/window_order.h"
 #include "settings/settings_file.h"
 

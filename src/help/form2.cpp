@@ -7,6 +7,7 @@
 #include "platform/app_error.h"
 #include "platform/fixed_window.h"
 #include "platform/font_spec.h"
+#include "platform/reaction_guard.h"
 #include "platform/screen_placement.h"
 #include "platform/window_order.h"
 

@@ -3,10 +3,6 @@
 
 #include <QString>
 #include <exception>
-#include <functional>
-
-class QWidget;
-class MessageBoxes;
 
 // The one error type of the program: a text shown to the user in the error box.
 class AppError : public std::exception {
@@ -23,6 +19,4 @@ private:
 namespace Errors {
 // The text of the error box: a full stop is added when the last character sorts after '.'.
 QString boxText(const QString &text);
-// Runs a reaction; an error ends it and is shown in the error box, then the program goes on.
-void guard(MessageBoxes &messages, QWidget *owner, const std::function<void()> &reaction);
 } // namespace Errors
