@@ -308,34 +308,53 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
     if (!surface || !share->cells.keeping || painter.device() != surface || dirty.isEmpty())
         return false;
     const qint64 quarter = qint64(surface->width()) * surface->height();
-    if (qint64(dirty.width()) * dirty.height() * 4 > quarter) {
-        // Too large to keep whole (a kerned pair moved the whole text by a fraction of a
-        // pixel, the minute turned): kept as the columns of a grid fixed on the surface, which
-        // come back with the same content, as the hour stands where it stood a minute before.
-        // Only in the window's own backing store (a grab of the window is its fresh drawing),
-        // and at one device pixel per pixel: at more, a frame's edge drawn into a column's own
-        // picture may come out a device pixel off what the window's drawing gives.
-        constexpr int Column = 32;
-        QBackingStore *store = surface->backingStore();
-        if (!store || !painter.paintEngine() || painter.paintEngine()->paintDevice() != store->paintDevice()
-            || painter.device()->devicePixelRatioF() != 1 || qint64(Column) * dirty.height() * 4 > quarter)
+    if (qint64(dirty.width()) * dirty.height() * 4 > quarter)
+        return paintColumnsFromPictures(painter, order, dirty, *surface);
+    return paintPartFromPicture(painter, order, dirty, *surface, share->cells);
+}
+
+bool PaintedItem::paintColumnsFromPictures(QPainter &painter, const std::vector<PaintedItem *> &order,
+                                           const QRect &dirty, QWidget &surface)
+{
+    // Too large to keep whole (a kerned pair moved the whole text by a fraction of a pixel, the
+    // minute turned): kept as the columns of a grid fixed on the surface, which come back with
+    // the same content, as the hour stands where it stood a minute before. Only in the
+    // window's own backing store (a grab of the window is its fresh drawing), and at one device
+    // pixel per pixel: at more, a frame's edge drawn into a column's own picture may come out a
+    // device pixel off what the window's drawing gives.
+    constexpr int Column = 32;
+    const qint64 quarter = qint64(surface.width()) * surface.height();
+    QBackingStore *store = surface.backingStore();
+    if (!store || !painter.paintEngine() || painter.paintEngine()->paintDevice() != store->paintDevice()
+        || painter.device()->devicePixelRatioF() != 1 || qint64(Column) * dirty.height() * 4 > quarter)
+        return false;
+    const int first = dirty.left() - (dirty.left() % Column + Column) % Column;
+    for (int x = first; x <= dirty.right(); x += Column) {
+        const QRect column = QRect(x, dirty.top(), Column, dirty.height()) & dirty;
+        // One that cannot be kept leaves the whole part to the ordinary paint, which covers
+        // what the columns before it drew.
+        if (!paintFromPicture(painter, order, column))
             return false;
-        const int first = dirty.left() - (dirty.left() % Column + Column) % Column;
-        for (int x = first; x <= dirty.right(); x += Column) {
-            const QRect column = QRect(x, dirty.top(), Column, dirty.height()) & dirty;
-            // One that cannot be kept leaves the whole part to the ordinary paint, which
-            // covers what the columns before it drew.
-            if (!paintFromPicture(painter, order, column))
-                return false;
-        }
-        return true;
     }
+    return true;
+}
+
+// What decides a part's picture, as bytes: the look (everything but the texts and the places)
+// and the content (which glyphs and box edges reach into the part, relative to it).
+struct PaintedItem::PartKeys {
+    QVarLengthArray<quint64, 64> look;
+    QVarLengthArray<quint64, 96> content;
+};
+
+bool PaintedItem::paintPartFromPicture(QPainter &painter, const std::vector<PaintedItem *> &order,
+                                       const QRect &dirty, QWidget &surface, CellPictures &cells)
+{
     // Only what lies below the items the same way every time: a window's own background of one
     // opaque colour, filled by the toolkit or by paintAll, on an image in whole device pixels.
-    if (!surface->isWindow() || surface->testAttribute(Qt::WA_NoSystemBackground)
-        || surface->testAttribute(Qt::WA_TranslucentBackground) || surface->testAttribute(Qt::WA_StyledBackground))
+    if (!surface.isWindow() || surface.testAttribute(Qt::WA_NoSystemBackground)
+        || surface.testAttribute(Qt::WA_TranslucentBackground) || surface.testAttribute(Qt::WA_StyledBackground))
         return false;
-    const QBrush background = surface->palette().brush(surface->autoFillBackground() ? surface->backgroundRole() : QPalette::Window);
+    const QBrush background = surface.palette().brush(surface.autoFillBackground() ? surface.backgroundRole() : QPalette::Window);
     if (background.style() != Qt::SolidPattern || background.color().alpha() != 255)
         return false;
     const qreal ratio = painter.device()->devicePixelRatioF();
@@ -343,22 +362,46 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
     if (ratio < 1 || ratio != std::floor(ratio) || !target || painter.deviceTransform() != QTransform::fromScale(ratio, ratio)
         || (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied))
         return false;
-    const int dpi = surface->logicalDpiY();
 
-    // The look: everything that decides the picture but the texts and the places, which the
-    // content names relative to the part. The colours as stored: the desktop's palette decides
-    // what the system colours among them are.
-    QVarLengthArray<quint64, 64> look{quint64(ratio), quint64(target->format()), quint64(background.color().rgba()),
-                                      quint64(QGuiApplication::palette().cacheKey())};
-    // The part's content, relative to the part: the same digits standing elsewhere, or at the
-    // same place in another minute, show the same picture. Which glyphs of which labels reach
-    // into it and where they stand on the device (whole pixels and quarters), the edges of the
-    // items' boxes that cross it (where a label's glyphs are cut, where a frame's lines run).
+    PartKeys keys;
+    keys.look = {quint64(ratio), quint64(target->format()), quint64(background.color().rgba()),
+                 quint64(QGuiApplication::palette().cacheKey())};
+    if (!describePart(order, dirty, surface, ratio, keys))
+        return false;
+    // Read in place: the pictures copy what they keep.
+    const auto bytes = [](const auto &numbers) {
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(numbers.constData()),
+                                       qsizetype(numbers.size() * sizeof(quint64)));
+    };
+    if (const QByteArray seen = bytes(keys.look); !cells.inLook(seen)) {
+        // The fonts the look names by address stay while it stands.
+        std::vector<std::shared_ptr<const void>> fonts;
+        for (const PaintedItem *item : order)
+            if (item->kind() == Kind::Label)
+                fonts.push_back(static_cast<const PaintedLabel *>(item)->m_glyphs->fontShare());
+        cells.useLook(seen, std::move(fonts), int(ratio));
+    }
+    drawPartPicture(painter, order, dirty, *target, background.color(), cells, bytes(keys.content));
+    return true;
+}
+
+bool PaintedItem::describePart(const std::vector<PaintedItem *> &order, const QRect &dirty, const QWidget &surface,
+                               qreal ratio, PartKeys &keys)
+{
+    // The colours as stored: the desktop's palette, in the look, decides what the system
+    // colours among them are. The content names places relative to the part: the same digits
+    // standing elsewhere, or at the same place in another minute, show the same picture. Which
+    // glyphs of which labels reach into it and where they stand on the device (whole pixels and
+    // quarters), the edges of the items' boxes that cross it (where a label's glyphs are cut,
+    // where a frame's lines run).
+    const int dpi = surface.logicalDpiY();
     const QPoint partOnDevice = dirty.topLeft() * int(ratio);
     // Two pixels around: a box edge one pixel past the part, whose line reaches into it at a
     // scale above one, is told apart from a box that goes on further.
     const QRect nearPart = dirty.adjusted(-2, -2, 2, 2);
-    QVarLengthArray<quint64, 96> content{quint64(dirty.width()), quint64(dirty.height())};
+    auto &look = keys.look;
+    auto &content = keys.content;
+    content << quint64(dirty.width()) << quint64(dirty.height());
     const auto addBox = [&](const QRect &box) {
         const QRect crossing = (box & nearPart).translated(-dirty.topLeft());
         content << quint64(quint32(crossing.x())) << quint64(quint32(crossing.y())) << quint64(crossing.width())
@@ -372,7 +415,7 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
         case Kind::Label: {
             const auto *label = static_cast<const PaintedLabel *>(item);
             const PaintedLabel::Glyphs &glyphs = *label->m_glyphs;
-            if (label->surface() != surface || glyphs.dpi() != dpi)
+            if (label->surface() != &surface || glyphs.dpi() != dpi)
                 return false;
             look << quint64(reinterpret_cast<quintptr>(glyphs.font())) << label->m_font.colour;
             if (!item->isVisible() || !box.intersects(dirty))
@@ -403,54 +446,47 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
             return false;
         }
     }
-    // Read in place: the pictures copy what they keep.
-    const auto bytes = [](const auto &numbers) {
-        return QByteArray::fromRawData(reinterpret_cast<const char *>(numbers.constData()),
-                                       qsizetype(numbers.size() * sizeof(quint64)));
-    };
-    CellPictures &cells = share->cells;
-    if (const QByteArray seen = bytes(look); !cells.inLook(seen)) {
-        // The fonts the look names by address stay while it stands.
-        std::vector<std::shared_ptr<const void>> fonts;
-        for (const PaintedItem *item : order)
-            if (item->kind() == Kind::Label)
-                fonts.push_back(static_cast<const PaintedLabel *>(item)->m_glyphs->fontShare());
-        cells.useLook(seen, std::move(fonts), int(ratio));
-    }
-    const QByteArray key = bytes(content);
-    const QRect onDevice(partOnDevice, dirty.size() * int(ratio));
+    return true;
+}
+
+void PaintedItem::drawPartPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty,
+                                  const QImage &target, const QColor &background, CellPictures &cells,
+                                  const QByteArray &key)
+{
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QRect onDevice(dirty.topLeft() * int(ratio), dirty.size() * int(ratio));
     const QRegion clip = painter.paintEngine()->systemClip();
     // The part lies wholly in what is repainted, or is all of it: nothing of the window
     // around it is to be kept.
     const bool inClip = clip.rectCount() == 1 && clip.boundingRect().contains(onDevice);
     const bool alone = inClip && clip.boundingRect() == onDevice;
     if (const QImage *kept = cells.find(key)) {
-        if (inClip && kept->format() == target->format() && kept->size() == onDevice.size()) {
+        if (inClip && kept->format() == target.format() && kept->size() == onDevice.size()) {
             // Row by row into the window's image, which the painter draws straight into too.
             const size_t rowBytes = size_t(onDevice.width()) * 4;
-            const qsizetype toLine = target->bytesPerLine();
+            const qsizetype toLine = target.bytesPerLine();
             const qsizetype fromLine = kept->bytesPerLine();
-            auto *to = const_cast<uchar *>(target->constBits()) + onDevice.top() * toLine + onDevice.left() * 4;
+            auto *to = const_cast<uchar *>(target.constBits()) + onDevice.top() * toLine + onDevice.left() * 4;
             const uchar *from = kept->constBits();
             for (int y = 0; y < onDevice.height(); ++y, to += toLine, from += fromLine)
                 std::memcpy(to, from, rowBytes);
         } else {
             painter.drawImage(dirty.topLeft(), *kept);
         }
-        return true;
+        return;
     }
     if (alone) {
         // Drawn in place, and its picture copied from there.
-        painter.fillRect(dirty, background.color());
+        painter.fillRect(dirty, background);
         paintItems(painter, order, dirty);
-        QImage picture = target->copy(onDevice);
+        QImage picture = target.copy(onDevice);
         picture.setDevicePixelRatio(ratio);
         cells.keep(key, picture);
-        return true;
+        return;
     }
-    QImage picture(onDevice.size(), target->format());
+    QImage picture(onDevice.size(), target.format());
     picture.setDevicePixelRatio(ratio);
-    picture.fill(background.color());
+    picture.fill(background);
     {
         QPainter inPicture(&picture);
         inPicture.translate(-dirty.topLeft());
@@ -458,7 +494,6 @@ bool PaintedItem::paintFromPicture(QPainter &painter, const std::vector<PaintedI
     }
     painter.drawImage(dirty.topLeft(), picture);
     cells.keep(key, picture);
-    return true;
 }
 
 void PaintedItem::paintItems(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty)

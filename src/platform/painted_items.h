@@ -11,9 +11,13 @@
 #include <vector>
 
 namespace GlyphCache {
+class CellPictures;
 class SurfaceGlyphs;
 }
 class PaintedLabel;
+class QByteArray;
+class QColor;
+class QImage;
 class QPainter;
 class QWidget;
 
@@ -66,7 +70,21 @@ protected:
 
 private:
     static void paintItems(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty);
+    // The kept pictures of parts: a part too large to keep whole goes as columns of a fixed grid.
     static bool paintFromPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty);
+    static bool paintColumnsFromPictures(QPainter &painter, const std::vector<PaintedItem *> &order,
+                                         const QRect &dirty, QWidget &surface);
+    static bool paintPartFromPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty,
+                                     QWidget &surface, GlyphCache::CellPictures &cells);
+    struct PartKeys;
+    // False when something in the part cannot be told by a key (another kind of item, a label
+    // drawn whole or for another surface).
+    static bool describePart(const std::vector<PaintedItem *> &order, const QRect &dirty, const QWidget &surface,
+                             qreal ratio, PartKeys &keys);
+    // Copies the part's kept picture, or draws it and keeps it.
+    static void drawPartPicture(QPainter &painter, const std::vector<PaintedItem *> &order, const QRect &dirty,
+                                const QImage &target, const QColor &background, GlyphCache::CellPictures &cells,
+                                const QByteArray &key);
     // The first label of the order drawn on a surface: the surface's glyphs are its share.
     static const PaintedLabel *labelOnSurface(const std::vector<PaintedItem *> &order);
 
