@@ -36,6 +36,7 @@ private slots:
         alarm.setTime(hour, minute);
         QCOMPARE(alarm.time().value_or(QTime()), time);
         QCOMPARE(alarm.timeText(), hour + ':' + minute + ":00");
+        QCOMPARE(alarm.hourMinute(), hour + ':' + minute);
         QCOMPARE(alarm.dueAt(QTime(12, 0)) == Alarm::Due::Unreadable, !time.isValid());
     }
 

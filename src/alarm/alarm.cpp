@@ -37,9 +37,14 @@ void Alarm::setTime(const QString &hour, const QString &minute)
     m_time = (!colon && h && m) ? std::optional(QTime(*h, *m)) : std::nullopt;
 }
 
+QString Alarm::hourMinute() const
+{
+    return m_hour + QLatin1Char(':') + m_minute;
+}
+
 QString Alarm::timeText() const
 {
-    return m_hour + QLatin1Char(':') + m_minute + QStringLiteral(":00");
+    return hourMinute() + QStringLiteral(":00");
 }
 
 Alarm::Due Alarm::dueAt(QTime now) const

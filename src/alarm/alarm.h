@@ -7,8 +7,8 @@
 #include <optional>
 
 // The alarm: its time of day as the user typed it, whether it is armed, and what it does when
-// it goes off. It is told the time at each tick and says whether its time has come; the
-// window's alarm page and the tray indicator show it.
+// it goes off. It is told the time at each tick and says whether its time has come; its run
+// (alarm_run.h) arms it and rings it; the window's alarm page and the tray indicator show it.
 class Alarm : public QObject {
     Q_OBJECT
 
@@ -21,6 +21,8 @@ public:
     void setTime(const QString &hour, const QString &minute);
     const QString &hour() const { return m_hour; }
     const QString &minute() const { return m_minute; }
+    // "hour:minute" as typed, no leading zero added: how the alarm names its time.
+    QString hourMinute() const;
     // "hour:minute:00" as typed, which names an unreadable time.
     QString timeText() const;
     std::optional<QTime> time() const { return m_time; }

@@ -2,6 +2,7 @@
 #include "app/form1.h"
 
 #include "alarm/alarm.h"
+#include "alarm/alarm_run.h"
 #include "app/program.h"
 #include "display/clock_face.h"
 #include "help/form2.h"
@@ -139,6 +140,12 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
     applyPalette();
 
     m_alarm = new Alarm(this);
+    m_alarmRun = new AlarmRun(*m_alarm, m_desktop,
+                              {.owner = this,
+                               .shown = [this] { return isVisible(); },
+                               .endProgram = [this] { endProgram(); },
+                               .sessionEnded = [this] { return m_sessionEnded; }},
+                              this);
     createClockArea();
     createFrame();
     createMenu();
@@ -400,12 +407,10 @@ void TForm1::createTimers()
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setTimerType(Qt::PreciseTimer);
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(1000);
-    Timer2->setTimerType(Qt::PreciseTimer);
-    Timer3 = new QTimer(this);
-    Timer3->setInterval(1000);
-    Timer3->setTimerType(Qt::PreciseTimer);
+    // Timer2 is the alarm's bell, Timer3 its firing: the alarm's run makes them and starts and
+    // stops them; their ticks come through Timer2Timer and Timer3Timer.
+    Timer2 = m_alarmRun->bell();
+    Timer3 = m_alarmRun->firing();
 }
 
 // Made after the first drawing: reading the images asks every installed image format
