@@ -390,6 +390,8 @@ void AlarmTest::armingStartsBothTimers()
     QVERIFY(w.fake.messages.shown.isEmpty());
 }
 
+// An hour typed while armed is the next time it comes round: 16 at 17:00 is tomorrow's,
+// the running hour 17 rings at the next tick.
 void AlarmTest::editOfTheHourWhileArmed()
 {
     WindowsFixture w(QTime(17, 0, 0));
@@ -406,7 +408,14 @@ void AlarmTest::editOfTheHourWhileArmed()
     ui(form).Edit3_Hour->selectAll();
     QTest::keyClicks(ui(form).Edit3_Hour, QStringLiteral("16"));
     QCOMPARE(ui(form).Edit3_Hour->text(), QStringLiteral("16"));
-    QCOMPARE(ui(form).RxTray->toolTip(), QStringLiteral("Звонок в  16:00"));
+    QCOMPARE(ui(form).RxTray->toolTip(), QStringLiteral("Звонок завтра в  16:00"));
+    tick(w);
+    QVERIFY(w.fake.messages.shown.isEmpty());
+    QVERIFY(form->alarmArmed());
+
+    ui(form).Edit3_Hour->selectAll();
+    QTest::keyClicks(ui(form).Edit3_Hour, QStringLiteral("17"));
+    QCOMPARE(ui(form).RxTray->toolTip(), QStringLiteral("Звонок в  17:00"));
     tick(w);
     QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), 1);
     QVERIFY(!form->alarmArmed());
@@ -555,7 +564,7 @@ void AlarmTest::realTimersFire()
     WindowsFixture w(QTime(14, 0, 0));
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    setAlarmTime(form, QStringLiteral("13"), QStringLiteral("00"));
+    setAlarmTime(form, QStringLiteral("14"), QStringLiteral("00"));
     ui(form).Pan3_AlarmClick();
     QVERIFY(timersRunning(form));
     QTRY_COMPARE_WITH_TIMEOUT(w.fake.messages.texts(QStringLiteral("information")).size(), 1, 10000);

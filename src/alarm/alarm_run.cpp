@@ -12,12 +12,12 @@ AlarmRun::AlarmRun(Alarm &alarm, const Desktop &desktop, Window window, QObject 
     : QObject(parent), m_alarm(alarm), m_clock(desktop.clock), m_beeper(desktop.beeper),
       m_shell(desktop.shell), m_messages(desktop.messages), m_window(std::move(window))
 {
-    // The bell: from the alarm's minute on, one beep at each tick, also while the firing's message
+    // The bell: from the moment on, one beep at each tick, also while the firing's message
     // is open, until the alarm is disarmed.
     m_bell = new QTimer(this);
     m_bell->setInterval(1000);
     m_bell->setTimerType(Qt::PreciseTimer);
-    // The firing: at its first tick from the alarm's minute on it stops itself and carries out the
+    // The firing: at its first tick from the moment on it stops itself and carries out the
     // actions once.
     m_firing = new QTimer(this);
     m_firing->setInterval(1000);
@@ -29,6 +29,7 @@ void AlarmRun::toggle()
     if (m_alarm.isArmed()) {
         m_bell->stop();
         m_firing->stop();
+        m_moment = QDateTime();
         m_alarm.setArmed(false);
         return;
     }
@@ -40,6 +41,7 @@ void AlarmRun::toggle()
         m_messages.plain(m_window.owner, QStringLiteral("Файл для открытия не найден."));
         return;
     }
+    placeMoment();
     m_bell->start();
     m_firing->start();
     m_alarm.setArmed(true);
@@ -48,13 +50,27 @@ void AlarmRun::toggle()
 void AlarmRun::setTime(const QString &hour, const QString &minute)
 {
     m_alarm.setTime(hour, minute);
+    if (m_alarm.isArmed())
+        placeMoment();
+}
+
+void AlarmRun::placeMoment()
+{
+    const QDateTime now = m_clock.now();
+    m_moment = m_alarm.time() ? Alarm::nextMoment(*m_alarm.time(), now) : QDateTime();
+    m_reached = false;
+    m_tomorrow = m_moment.isValid() && m_moment.toLocalTime().date() > now.toLocalTime().date();
 }
 
 bool AlarmRun::reached()
 {
-    const Alarm::Due due = m_alarm.dueAt(m_clock.now().time());
-    if (due != Alarm::Due::Unreadable)
-        return due == Alarm::Due::Yes;
+    if (m_reached)
+        return true;
+    if (m_moment.isValid()) {
+        // A clock set back before the moment finds it ahead again, as long as it has not come.
+        m_reached = m_clock.now() >= m_moment;
+        return m_reached;
+    }
     // Reported once: the disarming stops both timers, so no further tick finds it.
     if (!m_alarm.isArmed())
         return false;
@@ -70,8 +86,16 @@ bool AlarmRun::reached()
 
 void AlarmRun::bellTick()
 {
-    if (reached())
+    if (reached()) {
         m_beeper.beep();
+        return;
+    }
+    // Past midnight, a moment that was tomorrow is today.
+    const bool tomorrow = ringsTomorrow();
+    if (tomorrow != m_tomorrow) {
+        m_tomorrow = tomorrow;
+        emit dayOfMomentChanged();
+    }
 }
 
 void AlarmRun::firingTick()
@@ -117,12 +141,20 @@ void AlarmRun::askToStop()
         m_window.endProgram();
 }
 
+bool AlarmRun::ringsTomorrow() const
+{
+    return m_moment.isValid() && m_moment.toLocalTime().date() > m_clock.now().toLocalTime().date();
+}
+
 QString AlarmRun::trayHint() const
 {
-    return QStringLiteral("Звонок в  ") + m_alarm.hourMinute();
+    return (ringsTomorrow() ? QStringLiteral("Звонок завтра в  ") : QStringLiteral("Звонок в  "))
+        + m_alarm.hourMinute();
 }
 
 QString AlarmRun::hiddenNote() const
 {
-    return QStringLiteral("Будильник прозвенит в ") + m_alarm.hourMinute();
+    return (ringsTomorrow() ? QStringLiteral("Будильник прозвенит завтра в ")
+                            : QStringLiteral("Будильник прозвенит в "))
+        + m_alarm.hourMinute();
 }

@@ -522,6 +522,7 @@ void TForm1::connectReactions()
     connect(Edit3_Message, &QLineEdit::textChanged, m_alarm, &Alarm::setMessage);
     connect(Edit3_OpenFile, &QLineEdit::textChanged, m_alarm, &Alarm::setFile);
     connect(m_alarm, &Alarm::armedChanged, this, reaction(&TForm1::showAlarmState));
+    connect(m_alarmRun, &AlarmRun::dayOfMomentChanged, this, reaction(&TForm1::RxTrayMouseMove));
 
     connect(Pan2_FT, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_FTClick));
     connect(Pan2_FD, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_FDClick));

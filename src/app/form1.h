@@ -50,7 +50,7 @@ struct ClockSettings;
 //   display/clock_face.*     the time and date stacks, their frames and paint order
 //   display/digit_stack.*    one stack's font, colours and fit
 //   settings/                the settings value and the settings file
-//   alarm/alarm.*            the alarm model: its time as typed, whether it is due
+//   alarm/alarm.*            the alarm model: its time as typed, its next moment
 //   alarm/alarm_run.*        how it rings: arming, the bell, the firing, the stop
 //   help/                    the help window
 class TForm1 : public QWidget {

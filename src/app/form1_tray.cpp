@@ -7,7 +7,8 @@
 #include <QSystemTrayIcon>
 
 // The desktop reports no mouse movement over a tray icon, so the hint is set whenever it
-// could change instead: at arming and at each edit of the hour or minute while armed.
+// could change instead: at arming, at each edit of the hour or minute while armed, and when
+// the day turns to the alarm's.
 void TForm1::RxTrayMouseMove()
 {
     const QString hint = m_alarmRun->trayHint();

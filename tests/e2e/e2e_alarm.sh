@@ -15,6 +15,8 @@ shown_time() {
 # True once the clock shows a second other than the one fingerprinted as $1.
 next_second_shown() { [ "$(shown_time)" != "$1" ]; }
 
+# The minute filled in at the start must still run at the arming.
+e2e_wait_minute_room
 e2e_start "$program"
 wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95

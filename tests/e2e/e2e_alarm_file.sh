@@ -38,6 +38,8 @@ expected="file://$folder/notes.txt"
 # once. From the hour box, which has the focus at start: past the minute to the message
 # switch, off; past the message box, now disabled, to the file switch, on; Enter there arms.
 start_and_arm() {
+  # The minute filled in at the start must still run at the arming.
+  e2e_wait_minute_room
   e2e_start "$program" "$work/run"
   wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
   e2e_wait_size "$wid" 376x95

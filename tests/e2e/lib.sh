@@ -31,6 +31,15 @@ e2e_wait_for() {
   done
 }
 
+# Waits until at least $1 seconds (default 30) of the current minute are left. A script that
+# arms the alarm for the minute the program filled in at its start calls it before the start:
+# that minute rings at once, while a minute that has passed by the arming waits for tomorrow.
+e2e_wait_minute_room() {
+  local room=${1:-30}
+  minute_room() { [ $(( 60 - 10#$(date +%S) )) -ge "$room" ]; }
+  e2e_wait_for 61 minute_room
+}
+
 # Starts the program in a fresh folder (or the folder given as $2); sets APP_PID, APP_DIR and
 # E2E_LOG.
 e2e_start() {
