@@ -39,8 +39,7 @@ expected="file://$folder/notes.txt"
 # switch, off; past the message box, now disabled, to the file switch, on; Enter there arms.
 start_and_arm() {
   # The minute filled in at the start must still run at the arming.
-  e2e_wait_minute_room
-  e2e_start "$program" "$work/run"
+  e2e_start_early_in_minute "$program" "$work/run"
   wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
   e2e_wait_size "$wid" 376x95
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true

@@ -9,8 +9,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 program=$1
 
-faketime_lib=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketimeMT\.so\.1$' | head -n1 || true)
-[ -n "$faketime_lib" ] || e2e_fail "libfaketime is missing (scripts/install-packages.sh test installs it)"
+faketime_lib=$(e2e_faketime_lib)
 
 export TZ=UTC
 clock_file=$(mktemp)
