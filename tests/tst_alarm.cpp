@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The alarm page: prefill, field checks, arming and its refusals, Enter, the bell and the
-// firing, driven with a set clock; and the desktop's program start and file dialog it uses.
+// The alarm page: prefill, field checks, arming and its refusals, Enter, and the hand-off of
+// the button, the edits and the two alarm timers to the alarm's run (whose ringing
+// tst_alarm_run tests without a window); and the desktop's program start and file dialog.
 #include "platform/app_error.h"
 #include "platform/bevel_panel.h"
 #include "platform/desktop_services.h"
@@ -56,27 +57,15 @@ private slots:
     void refusals_data();
     void refusals();
     void armingStartsBothTimers();
-    void reached_data();
-    void reached();
-    void goesOffAtTheFirstTickWhenAlreadyPast();
-    void bellRingsWhileTheMessageIsOpen();
     void editOfTheHourWhileArmed();
     void prefillWaitsWhileArmed_data();
     void prefillWaitsWhileArmed();
     void prefillReadsTheClockOnce();
-    void onlyTheFile();
-    void fileThatCannotBeOpenedIsReported_data();
-    void fileThatCannotBeOpenedIsReported();
-    void bothSwitchesClearedAfterArming();
     void enterRunsTheToggle_data();
     void enterRunsTheToggle();
     void enterRightAfterStartUp();
-    void unreadableTimeIsReportedOnceAndDisarms_data();
-    void unreadableTimeIsReportedOnceAndDisarms();
     void unreadableTimeOnTheRealTimers();
-    void unreadableTimeDuringHiddenRunningEndsIt();
     void realTimersFire();
-    void stopWhileTheMessageIsOpenLeavesTheAlarmIdle();
     void programIsStartedByItsFullPath();
     void fileDialogStartsInTheFolderOfTheCurrentPath_data();
     void fileDialogStartsInTheFolderOfTheCurrentPath();
@@ -402,95 +391,8 @@ void AlarmTest::armingStartsBothTimers()
     QVERIFY(w.fake.messages.shown.isEmpty());
 }
 
-void AlarmTest::reached_data()
-{
-    QTest::addColumn<QString>("hour");
-    QTest::addColumn<QString>("minute");
-    QTest::addColumn<QTime>("now");
-    QTest::addColumn<bool>("reached");
-
-    QTest::newRow("a millisecond early") << "7" << "5" << QTime(7, 4, 59, 999) << false;
-    QTest::newRow("on the dot") << "7" << "5" << QTime(7, 5, 0, 0) << true;
-    QTest::newRow("two digits") << "07" << "05" << QTime(7, 5, 0, 1) << true;
-    QTest::newRow("leading blank") << " 9" << "00" << QTime(8, 59, 59) << false;
-    QTest::newRow("leading blank reached") << " 9" << "00" << QTime(9, 0, 0) << true;
-    QTest::newRow("morning is past") << "00" << "30" << QTime(23, 0, 0) << true;
-    QTest::newRow("later today") << "23" << "59" << QTime(23, 58, 59) << false;
-}
-
-void AlarmTest::reached()
-{
-    QFETCH(QString, hour);
-    QFETCH(QString, minute);
-    QFETCH(QTime, now);
-    QFETCH(bool, reached);
-
-    WindowsFixture w;
-    QVERIFY(w.show());
-    TForm1 *form = w.form1.get();
-    setAlarmTime(form, hour, minute);
-    ui(form).Pan3_AlarmClick();
-    w.fake.clock.set(now);
-    ui(form).Timer2Timer();
-    ui(form).Timer3Timer();
-    QCOMPARE(w.fake.beeper.beeps, reached ? 1 : 0);
-    QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), reached ? 1 : 0);
-    QCOMPARE(form->alarmArmed(), !reached);
-    QVERIFY(w.fake.messages.texts(QStringLiteral("error")).isEmpty());
-}
-
-void AlarmTest::goesOffAtTheFirstTickWhenAlreadyPast()
-{
-    WindowsFixture w(QTime(14, 0, 0));
-    QVERIFY(w.show());
-    TForm1 *form = w.form1.get();
-    setAlarmTime(form, QStringLiteral("07"), QStringLiteral("30"));
-    ui(form).Pan3_AlarmClick();
-    tick(w);
-
-    QCOMPARE(w.fake.messages.shown.size(), 1);
-    const auto &box = w.fake.messages.shown.first();
-    QCOMPARE(box.kind, QStringLiteral("information"));
-    QCOMPARE(box.caption, QStringLiteral("Alarm"));
-    QCOMPARE(box.text, QStringLiteral("Время истекло !"));
-    QCOMPARE(box.owner, form);
-    QCOMPARE(alarmNotIdle(form), QString());
-    QVERIFY(!ui(form).RxTray->isVisible());
-    QVERIFY(w.fake.shell.openedPaths.isEmpty());
-    QCOMPARE(w.programEnds, 0);
-}
-
-void AlarmTest::bellRingsWhileTheMessageIsOpen()
-{
-    WindowsFixture w(QTime(14, 0, 0));
-    QVERIFY(w.show());
-    TForm1 *form = w.form1.get();
-    setAlarmTime(form, QStringLiteral("13"), QStringLiteral("59"));
-    ui(form).Edit3_Message->setText(QStringLiteral("Пора"));
-    ui(form).Pan3_AlarmClick();
-
-    bool timer3StoppedFirst = false;
-    bool stillArmed = false;
-    int beepsWhileOpen = 0;
-    w.fake.messages.whileOpen = [&](const FakeMessageBoxes::Shown &box) {
-        if (box.kind != QLatin1String("information"))
-            return;
-        timer3StoppedFirst = !ui(form).Timer3->isActive() && ui(form).Timer2->isActive();
-        stillArmed = form->alarmArmed();
-        const int before = w.fake.beeper.beeps;
-        for (int second = 0; second < 3; ++second)
-            tick(w); // the firing's own tick must not fire again
-        beepsWhileOpen = w.fake.beeper.beeps - before;
-    };
-    tick(w);
-
-    QVERIFY(timer3StoppedFirst);
-    QVERIFY(stillArmed);
-    QCOMPARE(beepsWhileOpen, 3);
-    QCOMPARE(w.fake.messages.texts(QStringLiteral("information")), QStringList{QStringLiteral("Пора")});
-    QCOMPARE(alarmNotIdle(form), QString());
-}
-
+// An hour typed while armed is the next time it comes round: 16 at 17:00 is tomorrow's,
+// the running hour 17 rings at the next tick.
 void AlarmTest::editOfTheHourWhileArmed()
 {
     WindowsFixture w(QTime(17, 0, 0));
@@ -507,7 +409,14 @@ void AlarmTest::editOfTheHourWhileArmed()
     ui(form).Edit3_Hour->selectAll();
     QTest::keyClicks(ui(form).Edit3_Hour, QStringLiteral("16"));
     QCOMPARE(ui(form).Edit3_Hour->text(), QStringLiteral("16"));
-    QCOMPARE(ui(form).RxTray->toolTip(), QStringLiteral("Звонок в  16:00"));
+    QCOMPARE(ui(form).RxTray->toolTip(), QStringLiteral("Звонок завтра в  16:00"));
+    tick(w);
+    QVERIFY(w.fake.messages.shown.isEmpty());
+    QVERIFY(form->alarmArmed());
+
+    ui(form).Edit3_Hour->selectAll();
+    QTest::keyClicks(ui(form).Edit3_Hour, QStringLiteral("17"));
+    QCOMPARE(ui(form).RxTray->toolTip(), QStringLiteral("Звонок в  17:00"));
     tick(w);
     QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), 1);
     QVERIFY(!form->alarmArmed());
@@ -577,90 +486,6 @@ void AlarmTest::prefillReadsTheClockOnce()
     QVERIFY2(shown == QLatin1String("09:59") || shown == QLatin1String("10:00"), qPrintable(shown));
 }
 
-void AlarmTest::onlyTheFile()
-{
-    WindowsFixture w(QTime(14, 0, 0));
-    QVERIFY(w.show());
-    TForm1 *form = w.form1.get();
-    const QString path = makeFile(w);
-    ui(form).CBox_Message->setChecked(false);
-    ui(form).CBox_OpenFile->setChecked(true);
-    ui(form).Edit3_OpenFile->setText(path);
-    setAlarmTime(form, QStringLiteral("14"), QStringLiteral("00"));
-    ui(form).Pan3_AlarmClick();
-    QVERIFY(form->alarmArmed());
-
-    int beepsAtOpen = -1;
-    w.fake.shell.whileOpening = [&](const QString &) { beepsAtOpen = w.fake.beeper.beeps; };
-    w.fake.clock.advance(1000);
-    ui(form).Timer3Timer(); // the firing before the bell in this second
-    QVERIFY(!ui(form).Timer2->isActive()); // so the bell's tick does not come
-
-    QCOMPARE(beepsAtOpen, 2);
-    QCOMPARE(w.fake.beeper.beeps, 2);
-    QCOMPARE(w.fake.shell.openedPaths, QStringList{path});
-    QVERIFY(w.fake.messages.shown.isEmpty());
-    QVERIFY(!form->alarmArmed());
-    QVERIFY(!ui(form).Timer2->isActive());
-}
-
-void AlarmTest::fileThatCannotBeOpenedIsReported_data()
-{
-    QTest::addColumn<bool>("hidden");
-    QTest::newRow("window shown") << false;
-    QTest::newRow("hidden running") << true;
-}
-
-void AlarmTest::fileThatCannotBeOpenedIsReported()
-{
-    QFETCH(bool, hidden);
-    WindowsFixture w(QTime(14, 0, 0));
-    QVERIFY(w.show());
-    TForm1 *form = w.form1.get();
-    makeFile(w, QStringLiteral("notes.txt"));
-    const QString full = w.folder.filePath(QStringLiteral("notes.txt"));
-    ui(form).CBox_Message->setChecked(false);
-    ui(form).CBox_OpenFile->setChecked(true);
-    ui(form).Edit3_OpenFile->setText(QStringLiteral("notes.txt"));
-    setAlarmTime(form, QStringLiteral("14"), QStringLiteral("00"));
-    ui(form).Pan3_AlarmClick();
-    QVERIFY(form->alarmArmed());
-    if (hidden)
-        form->close();
-    QCOMPARE(form->isVisible(), !hidden);
-
-    w.fake.shell.failingPath = full;
-    int endsAtBox = -1;
-    w.fake.messages.whileOpen = [&](const FakeMessageBoxes::Shown &) { endsAtBox = w.programEnds; };
-    tick(w);
-    // The path as typed goes to the shell; its failure names the whole path.
-    QCOMPARE(w.fake.shell.openedPaths, QStringList{QStringLiteral("notes.txt")});
-    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
-             QStringList{QStringLiteral("Unable to open %1.").arg(full)});
-    QCOMPARE(w.fake.messages.shown.first().owner, form);
-    // The alarm ends as usual, hidden running only after the box.
-    QVERIFY(!form->alarmArmed());
-    QCOMPARE(endsAtBox, 0);
-    QCOMPARE(w.programEnds, hidden ? 1 : 0);
-}
-
-void AlarmTest::bothSwitchesClearedAfterArming()
-{
-    WindowsFixture w(QTime(14, 0, 0));
-    QVERIFY(w.show());
-    TForm1 *form = w.form1.get();
-    ui(form).Pan3_AlarmClick();
-    QVERIFY(form->alarmArmed());
-    ui(form).CBox_Message->setChecked(false);
-    ui(form).CBox_OpenFile->setChecked(false);
-    tick(w);
-
-    QVERIFY(w.fake.messages.shown.isEmpty());
-    QVERIFY(w.fake.shell.openedPaths.isEmpty());
-    QCOMPARE(w.fake.beeper.beeps, 1); // the bell's one tick
-    QCOMPARE(alarmNotIdle(form), QString());
-}
-
 void AlarmTest::enterRunsTheToggle_data()
 {
     QTest::addColumn<QString>("control");
@@ -721,47 +546,6 @@ void AlarmTest::enterRightAfterStartUp()
     QVERIFY(!form->alarmArmed());
 }
 
-void AlarmTest::unreadableTimeIsReportedOnceAndDisarms_data()
-{
-    QTest::addColumn<QString>("hour");
-    QTest::addColumn<QString>("minute");
-    QTest::addColumn<QString>("report");
-
-    QTest::newRow("hex hour") << "$A" << "00" << "'$A:00:00' is not a valid time.";
-    QTest::newRow("negative hour") << "-5" << "30" << "'-5:30:00' is not a valid time.";
-    QTest::newRow("plus minute") << "10" << "+5" << "'10:+5:00' is not a valid time.";
-    QTest::newRow("x minute") << "10" << "x1" << "'10:x1:00' is not a valid time.";
-}
-
-void AlarmTest::unreadableTimeIsReportedOnceAndDisarms()
-{
-    QFETCH(QString, hour);
-    QFETCH(QString, minute);
-    QFETCH(QString, report);
-
-    WindowsFixture w(QTime(14, 0, 0));
-    QVERIFY(w.show());
-    TForm1 *form = w.form1.get();
-    setAlarmTime(form, hour, minute);
-    QCOMPARE(ui(form).Edit3_Hour->text(), hour); // the field checks let it through
-    QCOMPARE(ui(form).Edit3_Minut->text(), minute);
-    ui(form).Pan3_AlarmClick();
-    QVERIFY(form->alarmArmed());
-
-    // Both ticks of the second, through the reaction boundary the timers use.
-    w.fake.clock.advance(1000);
-    Errors::guard(w.fake.messages, form, [&] { ui(form).Timer2Timer(); });
-    if (ui(form).Timer3->isActive())
-        Errors::guard(w.fake.messages, form, [&] { ui(form).Timer3Timer(); });
-
-    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")), QStringList{report});
-    QCOMPARE(w.fake.messages.shown.size(), 1);
-    QCOMPARE(alarmNotIdle(form), QString());
-    QVERIFY(!ui(form).RxTray->isVisible());
-    QCOMPARE(w.fake.beeper.beeps, 0);
-    QCOMPARE(w.programEnds, 0);
-}
-
 void AlarmTest::unreadableTimeOnTheRealTimers()
 {
     WindowsFixture w(QTime(14, 0, 0));
@@ -776,63 +560,17 @@ void AlarmTest::unreadableTimeOnTheRealTimers()
     QCOMPARE(w.fake.messages.shown.size(), 1);
 }
 
-void AlarmTest::unreadableTimeDuringHiddenRunningEndsIt()
-{
-    WindowsFixture w(QTime(14, 0, 0));
-    QVERIFY(w.show());
-    TForm1 *form = w.form1.get();
-    setAlarmTime(form, QStringLiteral("-1"), QStringLiteral("00"));
-    ui(form).Pan3_AlarmClick();
-    form->close();
-    QVERIFY(!form->isVisible());
-    QCOMPARE(w.programEnds, 0);
-
-    w.fake.clock.advance(1000);
-    Errors::guard(w.fake.messages, form, [&] { ui(form).Timer2Timer(); });
-    if (ui(form).Timer3->isActive())
-        Errors::guard(w.fake.messages, form, [&] { ui(form).Timer3Timer(); });
-    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
-             QStringList{QStringLiteral("'-1:00:00' is not a valid time.")});
-    QVERIFY(!form->alarmArmed());
-    QCOMPARE(w.programEnds, 1);
-}
-
 void AlarmTest::realTimersFire()
 {
     WindowsFixture w(QTime(14, 0, 0));
     QVERIFY(w.show());
     TForm1 *form = w.form1.get();
-    setAlarmTime(form, QStringLiteral("13"), QStringLiteral("00"));
+    setAlarmTime(form, QStringLiteral("14"), QStringLiteral("00"));
     ui(form).Pan3_AlarmClick();
     QVERIFY(timersRunning(form));
     QTRY_COMPARE_WITH_TIMEOUT(w.fake.messages.texts(QStringLiteral("information")).size(), 1, 10000);
     QVERIFY(!form->alarmArmed());
     QVERIFY(w.fake.beeper.beeps <= 1);
-}
-
-void AlarmTest::stopWhileTheMessageIsOpenLeavesTheAlarmIdle()
-{
-    WindowsFixture w(QTime(14, 0, 0));
-    QVERIFY(w.show());
-    TForm1 *form = w.form1.get();
-    ui(form).Pan3_AlarmClick();
-    w.fake.messages.answers = {true};
-    w.fake.messages.whileOpen = [&](const FakeMessageBoxes::Shown &box) {
-        if (box.kind == QLatin1String("information"))
-            ui(form).RxTrayClick(); // Yes from the tray
-    };
-    tick(w);
-
-    QCOMPARE(w.fake.messages.texts(QStringLiteral("question")).size(), 1);
-    QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), 1);
-    QVERIFY(w.fake.messages.texts(QStringLiteral("plain")).isEmpty());
-    QCOMPARE(alarmNotIdle(form), QString());
-    QVERIFY(!ui(form).RxTray->isVisible());
-
-    // Nothing left to go off.
-    w.fake.messages.whileOpen = nullptr;
-    tick(w);
-    QCOMPARE(w.fake.messages.shown.size(), 2);
 }
 
 void AlarmTest::programIsStartedByItsFullPath()

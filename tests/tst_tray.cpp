@@ -39,6 +39,7 @@ private slots:
     void hint_data();
     void hint();
     void hintFollowsTheBoxesWhileArmed();
+    void hintTurnsToTodayAtMidnight();
     void clickReasons_data();
     void clickReasons();
     void clickAnsweredBeforeTheQuestion();
@@ -46,6 +47,7 @@ private slots:
     void answers();
     void noKeepsTheBellRinging();
     void closeWhileArmed();
+    void closeWhileArmedForTomorrow();
     void closeWhileIdleEndsTheProgram();
     void firingDuringHiddenRunningEndsTheProgram();
     void yesOnAQuestionLeftOpenDoesNotArmAgain();
@@ -89,22 +91,28 @@ void TrayTest::shownExactlyWhileArmed()
 
 void TrayTest::hint_data()
 {
+    QTest::addColumn<QTime>("now");
     QTest::addColumn<QString>("hour");
     QTest::addColumn<QString>("minute");
     QTest::addColumn<QString>("hint");
 
-    QTest::newRow("two digits") << "07" << "30" << "Звонок в  07:30";
-    QTest::newRow("one digit") << "7" << "5" << "Звонок в  7:5";
-    QTest::newRow("blank and sign kept") << " 9" << "-1" << "Звонок в   9:-1";
+    const QTime morning(6, 0), afternoon(14, 0);
+    QTest::newRow("two digits") << morning << "07" << "30" << "Звонок в  07:30";
+    QTest::newRow("one digit") << morning << "7" << "5" << "Звонок в  7:5";
+    QTest::newRow("blank and sign kept") << morning << " 9" << "-1" << "Звонок в   9:-1";
+    QTest::newRow("tomorrow") << afternoon << "07" << "30" << "Звонок завтра в  07:30";
+    QTest::newRow("tomorrow, one digit") << afternoon << "7" << "5" << "Звонок завтра в  7:5";
+    QTest::newRow("the running minute") << afternoon << "14" << "0" << "Звонок в  14:0";
 }
 
 void TrayTest::hint()
 {
+    QFETCH(QTime, now);
     QFETCH(QString, hour);
     QFETCH(QString, minute);
     QFETCH(QString, hint);
 
-    WindowsFixture w;
+    WindowsFixture w(now);
     QVERIFY(w.show());
     arm(w.form1.get(), hour, minute);
     QCOMPARE(ui(w.form1).RxTray->toolTip(), hint);
@@ -126,6 +134,22 @@ void TrayTest::hintFollowsTheBoxesWhileArmed()
     ui(form).Edit3_Hour->setText(QStringLiteral("99")); // reset by the field check
     QCOMPARE(ui(form).RxTray->toolTip(), QStringLiteral("Звонок в  12:45"));
     QVERIFY(form->alarmArmed());
+}
+
+// Armed in the evening for the morning, the hint says tomorrow until midnight, and today
+// from the first tick after it.
+void TrayTest::hintTurnsToTodayAtMidnight()
+{
+    WindowsFixture w(QTime(23, 59, 59));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    arm(form, QStringLiteral("07"), QStringLiteral("00"));
+    QCOMPARE(ui(form).RxTray->toolTip(), QStringLiteral("Звонок завтра в  07:00"));
+    w.fake.clock.advance(1000);
+    ui(form).Timer2Timer();
+    QCOMPARE(ui(form).RxTray->toolTip(), QStringLiteral("Звонок в  07:00"));
+    QVERIFY(form->alarmArmed());
+    QCOMPARE(w.fake.beeper.beeps, 0);
 }
 
 void TrayTest::clickReasons_data()
@@ -283,6 +307,29 @@ void TrayTest::closeWhileArmed()
     QVERIFY(ui(form).Timer3->isActive());
     QVERIFY(ui(form).RxTray->isVisible());
     QVERIFY(w.form2->isVisible());
+}
+
+// At 19:54 for 07:00 the note says the alarm rings tomorrow; the program runs on through the
+// night, and the alarm rings when the morning comes.
+void TrayTest::closeWhileArmedForTomorrow()
+{
+    WindowsFixture w(QTime(19, 54, 0));
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    arm(form, QStringLiteral("07"), QStringLiteral("00"));
+    QVERIFY(!form->close());
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("plain")),
+             QStringList{QStringLiteral("Будильник прозвенит завтра в 07:00")});
+    tick(w);
+    QVERIFY(form->alarmArmed());
+    QCOMPARE(w.programEnds, 0);
+
+    w.fake.clock.current = w.fake.clock.current.addDays(1);
+    w.fake.clock.set(QTime(6, 59, 59));
+    tick(w);
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("information")).size(), 1);
+    QCOMPARE(w.programEnds, 1);
+    QVERIFY(!form->alarmArmed());
 }
 
 void TrayTest::closeWhileIdleEndsTheProgram()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "alarm/alarm.h"
 
+#include <algorithm>
+
 namespace {
 // One part of the alarm time: blanks, then decimal digits and nothing else. The hour and
 // minute boxes let signed and hexadecimal texts through, which are no time.
@@ -24,6 +26,32 @@ std::optional<int> timePart(QStringView part, int highest)
 }
 } // namespace
 
+// The moments of a day at which the local wall clock shows time: one on most days, two when
+// the clock is set back over it, and the first minute after it when the clock skips it.
+QList<QDateTime> Alarm::momentsOn(QDate day, QTime time)
+{
+    QDateTime moment(day, time);
+    if (!moment.isValid()) {
+        // Skipped: walk on to the first minute the clock shows (a skip lasts an hour or so;
+        // a skipped day is the longest there has been).
+        QDateTime probe = moment;
+        for (int minute = 1; minute <= 2 * 24 * 60 && !probe.isValid(); ++minute) {
+            const qint64 seconds = QTime(0, 0).secsTo(time) + minute * 60LL;
+            probe = QDateTime(day.addDays(seconds / 86400), QTime(0, 0).addSecs(int(seconds % 86400)));
+        }
+        return {probe};
+    }
+    // The same wall time up to two hours before and after, where the clock is set back.
+    QList<QDateTime> moments{moment};
+    for (const int shift : {-7200, -3600, -1800, 1800, 3600, 7200}) {
+        const QDateTime other = QDateTime::fromMSecsSinceEpoch(moment.toMSecsSinceEpoch() + shift * 1000LL);
+        if (other.date() == day && other.time() == time && !moments.contains(other))
+            moments << other;
+    }
+    std::sort(moments.begin(), moments.end());
+    return moments;
+}
+
 Alarm::Alarm(QObject *parent) : QObject(parent) {}
 
 void Alarm::setTime(const QString &hour, const QString &minute)
@@ -37,16 +65,25 @@ void Alarm::setTime(const QString &hour, const QString &minute)
     m_time = (!colon && h && m) ? std::optional(QTime(*h, *m)) : std::nullopt;
 }
 
-QString Alarm::timeText() const
+QString Alarm::hourMinute() const
 {
-    return m_hour + QLatin1Char(':') + m_minute + QStringLiteral(":00");
+    return m_hour + QLatin1Char(':') + m_minute;
 }
 
-Alarm::Due Alarm::dueAt(QTime now) const
+QString Alarm::timeText() const
 {
-    if (!m_time)
-        return Due::Unreadable;
-    return now >= *m_time ? Due::Yes : Due::No;
+    return hourMinute() + QStringLiteral(":00");
+}
+
+QDateTime Alarm::nextMoment(QTime time, const QDateTime &now)
+{
+    const QDate today = now.toLocalTime().date();
+    for (const QDate day : {today, today.addDays(1)})
+        for (const QDateTime &moment : momentsOn(day, time))
+            if (moment.addSecs(60) > now)
+                return moment;
+    // Not reached: each day has the time, or a minute after the one it skips.
+    return momentsOn(today.addDays(2), time).value(0);
 }
 
 void Alarm::setArmed(bool armed)

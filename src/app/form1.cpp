@@ -2,6 +2,7 @@
 #include "app/form1.h"
 
 #include "alarm/alarm.h"
+#include "alarm/alarm_run.h"
 #include "app/program.h"
 #include "display/clock_face.h"
 #include "help/form2.h"
@@ -140,6 +141,12 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
     applyPalette();
 
     m_alarm = new Alarm(this);
+    m_alarmRun = new AlarmRun(*m_alarm, m_desktop,
+                              {.owner = this,
+                               .shown = [this] { return isVisible(); },
+                               .endProgram = [this] { endProgram(); },
+                               .sessionEnded = [this] { return m_sessionEnded; }},
+                              this);
     createClockArea();
     createFrame();
     createMenu();
@@ -401,12 +408,10 @@ void TForm1::createTimers()
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setTimerType(Qt::PreciseTimer);
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(1000);
-    Timer2->setTimerType(Qt::PreciseTimer);
-    Timer3 = new QTimer(this);
-    Timer3->setInterval(1000);
-    Timer3->setTimerType(Qt::PreciseTimer);
+    // Timer2 is the alarm's bell, Timer3 its firing: the alarm's run makes them and starts and
+    // stops them; their ticks come through Timer2Timer and Timer3Timer.
+    Timer2 = m_alarmRun->bell();
+    Timer3 = m_alarmRun->firing();
 }
 
 // Made after the first drawing: reading the images asks every installed image format
@@ -518,6 +523,7 @@ void TForm1::connectReactions()
     connect(Edit3_Message, &QLineEdit::textChanged, m_alarm, &Alarm::setMessage);
     connect(Edit3_OpenFile, &QLineEdit::textChanged, m_alarm, &Alarm::setFile);
     connect(m_alarm, &Alarm::armedChanged, this, reaction(&TForm1::showAlarmState));
+    connect(m_alarmRun, &AlarmRun::dayOfMomentChanged, this, reaction(&TForm1::RxTrayMouseMove));
 
     connect(Pan2_FT, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_FTClick));
     connect(Pan2_FD, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_FDClick));

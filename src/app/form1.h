@@ -9,6 +9,7 @@
 #include <optional>
 
 class Alarm;
+class AlarmRun;
 class BevelPanel;
 class ClockFace;
 class EditBox;
@@ -40,7 +41,7 @@ struct ClockSettings;
 //   form1_digits.cpp         time and date refresh, shadow placement, volume switch
 //   form1_appearance.cpp     fonts and colours
 //   form1_settings.cpp       load, save, show-time read, reset
-//   form1_alarm.cpp          the alarm page, bell and firing
+//   form1_alarm.cpp          the alarm page; hands its button and timers to the alarm's run
 //   form1_tray.cpp           the tray indicator and hidden running
 //   form1_accessibility.cpp  names for screen readers
 //   session_end.*            the end of the desktop session: signals, the session manager
@@ -49,7 +50,8 @@ struct ClockSettings;
 //   display/clock_face.*     the time and date stacks, their frames and paint order
 //   display/digit_stack.*    one stack's font, colours and fit
 //   settings/                the settings value and the settings file
-//   alarm/alarm.*            the alarm model
+//   alarm/alarm.*            the alarm model: its time as typed, its next moment
+//   alarm/alarm_run.*        how it rings: arming, the bell, the firing, the stop
 //   help/                    the help window
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -228,9 +230,6 @@ private:
     ClockSettings currentSettings() const;
     void readStayOnTop();
 
-    // The alarm time formed from the hour and minute boxes has come. An unreadable one
-    // disarms the alarm and is reported once.
-    bool alarmTimeReached();
     static QString alarmCaption(bool armed);
 
     void showTrayIndicator(bool shown);
@@ -285,6 +284,7 @@ private:
     TForm2 *Form2 = nullptr;
     std::unique_ptr<SettingsFile> m_settingsFile;
     Alarm *m_alarm = nullptr;
+    AlarmRun *m_alarmRun = nullptr;
     std::function<TForm2 *()> m_makeHelpWindow;
     TColor m_colour;
     TColor m_fontColour;

@@ -1,21 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The alarm page, the bell and the firing.
+// The alarm page; its bell and firing are the alarm's run (alarm/alarm_run.h).
 #include "app/form1.h"
 
-#include "platform/app_error.h"
 #include "platform/bevel_panel.h"
 #include "platform/edit_box.h"
 #include "platform/integer_rule.h"
 #include "platform/locale_formats.h"
 #include "alarm/alarm.h"
+#include "alarm/alarm_run.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
-#include <QPointer>
 #include <QTime>
-#include <QTimer>
 #include <QToolButton>
-#include <optional>
 
 namespace {
 // The field check of an hour or minute box: a text that is no whole number up to the limit
@@ -46,24 +42,6 @@ void TForm1::showAlarmState(bool armed)
     showTrayIndicator(armed);
 }
 
-bool TForm1::alarmTimeReached()
-{
-    const Alarm::Due due = m_alarm->dueAt(m_desktop.clock.now().time());
-    if (due != Alarm::Due::Unreadable)
-        return due == Alarm::Due::Yes;
-    // Reported once: the disarming stops both timers, so no further tick finds it.
-    if (!alarmArmed())
-        return false;
-    const AppError error(QStringLiteral("'%1' is not a valid time").arg(m_alarm->timeText()));
-    Pan3_AlarmClick();
-    if (isVisible())
-        throw error;
-    // Hidden running has nothing left to wait for and no window to come back to.
-    m_desktop.messages.error(this, Errors::boxText(error.text()));
-    endProgram();
-    return false;
-}
-
 void TForm1::TSheet_AlarmShow()
 {
     // An armed alarm keeps the time the user gave it: a prefill would make it the current
@@ -79,7 +57,7 @@ void TForm1::TSheet_AlarmShow()
 void TForm1::Edit3_HourChange()
 {
     checkField(Edit3_Hour, 23, QStringLiteral("12"));
-    m_alarm->setTime(Edit3_Hour->text(), Edit3_Minut->text());
+    m_alarmRun->setTime(Edit3_Hour->text(), Edit3_Minut->text());
     if (alarmArmed())
         RxTrayMouseMove();
 }
@@ -87,7 +65,7 @@ void TForm1::Edit3_HourChange()
 void TForm1::Edit3_MinutChange()
 {
     checkField(Edit3_Minut, 59, QStringLiteral("00"));
-    m_alarm->setTime(Edit3_Hour->text(), Edit3_Minut->text());
+    m_alarmRun->setTime(Edit3_Hour->text(), Edit3_Minut->text());
     if (alarmArmed())
         RxTrayMouseMove();
 }
@@ -112,25 +90,10 @@ void TForm1::SBut_OpenFileClick()
         Edit3_OpenFile->setText(*path);
 }
 
+// The alarm's run arms, refuses, disarms, rings and fires; the window hands it its events.
 void TForm1::Pan3_AlarmClick()
 {
-    if (alarmArmed()) {
-        Timer2->stop();
-        Timer3->stop();
-        m_alarm->setArmed(false);
-        return;
-    }
-    if (!m_alarm->showsMessage() && !m_alarm->opensFile()) {
-        m_desktop.messages.plain(this, QStringLiteral("Выбери действие по истечении времени."));
-        return;
-    }
-    if (m_alarm->opensFile() && !QFileInfo(m_alarm->file()).isFile()) {
-        m_desktop.messages.plain(this, QStringLiteral("Файл для открытия не найден."));
-        return;
-    }
-    Timer2->start();
-    Timer3->start();
-    m_alarm->setArmed(true);
+    m_alarmRun->toggle();
 }
 
 bool TForm1::Edit3_HourKeyPress(QChar key)
@@ -143,36 +106,10 @@ bool TForm1::Edit3_HourKeyPress(QChar key)
 
 void TForm1::Timer2Timer()
 {
-    if (alarmTimeReached())
-        m_desktop.beeper.beep();
+    m_alarmRun->bellTick();
 }
 
 void TForm1::Timer3Timer()
 {
-    if (!alarmTimeReached())
-        return;
-    // First, so that ticks handled while the message box is open cannot fire again.
-    Timer3->stop();
-    if (m_alarm->showsMessage())
-        m_desktop.messages.information(this, QStringLiteral("Alarm"), m_alarm->message());
-    // The session ended while the box was open: nothing more is opened for a desktop that goes.
-    if (m_sessionEnded)
-        return;
-    if (m_alarm->opensFile()) {
-        m_desktop.beeper.beep();
-        m_desktop.beeper.beep();
-        // The opener may report its failure only after this reaction; the box then comes
-        // by itself, if the window is still there.
-        const QPointer<TForm1> form(this);
-        m_desktop.shell.openPath(m_alarm->file(), [form](const QString &fullPath) {
-            if (form)
-                form->m_desktop.messages.error(
-                    form, Errors::boxText(QStringLiteral("Unable to open %1").arg(fullPath)));
-        });
-    }
-    if (!isVisible())
-        endProgram();
-    // A stop from the tray while the message box was open has already disarmed it.
-    if (alarmArmed())
-        Pan3_AlarmClick();
+    m_alarmRun->firingTick();
 }

@@ -2,31 +2,23 @@
 // The tray indicator and hidden running.
 #include "app/form1.h"
 
-#include "alarm/alarm.h"
+#include "alarm/alarm_run.h"
 
 #include <QSystemTrayIcon>
 
 // The desktop reports no mouse movement over a tray icon, so the hint is set whenever it
-// could change instead: at arming and at each edit of the hour or minute while armed.
+// could change instead: at arming, at each edit of the hour or minute while armed, and when
+// the day turns to the alarm's.
 void TForm1::RxTrayMouseMove()
 {
-    const QString hint = QStringLiteral("Звонок в  ") + m_alarm->hour() + QLatin1Char(':')
-        + m_alarm->minute();
+    const QString hint = m_alarmRun->trayHint();
     if (RxTray->toolTip() != hint)
         RxTray->setToolTip(hint);
 }
 
 void TForm1::RxTrayClick()
 {
-    if (!m_desktop.messages.askYesNo(this, QStringLiteral("Alarm"), QStringLiteral("Отключить Звонок?")))
-        return;
-    // A Yes to a question left open while the alarm went idle has nothing left to stop.
-    if (!alarmArmed())
-        return;
-    if (isVisible())
-        Pan3_AlarmClick();
-    else
-        endProgram();
+    m_alarmRun->askToStop();
 }
 
 void TForm1::showTrayIndicator(bool shown)
@@ -39,6 +31,5 @@ void TForm1::showTrayIndicator(bool shown)
 void TForm1::closeWhileArmed()
 {
     hide();
-    m_desktop.messages.plain(this, QStringLiteral("Будильник прозвенит в ") + m_alarm->hour()
-                                       + QLatin1Char(':') + m_alarm->minute());
+    m_desktop.messages.plain(this, m_alarmRun->hiddenNote());
 }

@@ -15,7 +15,8 @@ shown_time() {
 # True once the clock shows a second other than the one fingerprinted as $1.
 next_second_shown() { [ "$(shown_time)" != "$1" ]; }
 
-e2e_start "$program"
+# The minute filled in at the start must still run at the arming.
+e2e_start_early_in_minute "$program"
 wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 ! e2e_tray_icon >/dev/null || e2e_fail "the tray icon shows while the alarm is idle"

@@ -38,7 +38,8 @@ expected="file://$folder/notes.txt"
 # once. From the hour box, which has the focus at start: past the minute to the message
 # switch, off; past the message box, now disabled, to the file switch, on; Enter there arms.
 start_and_arm() {
-  e2e_start "$program" "$work/run"
+  # The minute filled in at the start must still run at the arming.
+  e2e_start_early_in_minute "$program" "$work/run"
   wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
   e2e_wait_size "$wid" 376x95
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true

@@ -20,12 +20,8 @@ wait_seconds_of_the_clock() {
   e2e_wait_for 10 painted_at_least_or_rang $(( $(painted) + $1 )) || e2e_fail "the clock did not move on"
 }
 
-# Two minutes ahead; an alarm time past midnight would count as reached at once.
+# Two minutes ahead (past midnight, the next day's).
 read -r hour minute < <(date -d '+2 minutes' '+%H %M')
-if [ "$(date '+%H%M')" -ge 2357 ]; then
-  echo "e2e_alarm_page: too close to midnight for a later alarm time today; not run"
-  exit 0
-fi
 
 export TAVRIX_PAINT_LOG=1
 e2e_start "$program"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Real keys and clicks on a real desktop: digits typed right after start-up replace the alarm
-# hour; a right click on "Запуск" lowers it until its popup menu closes; a double click on
+# hour (an hour that has passed waits for tomorrow); a right click on "Запуск" lowers it until its popup menu closes; a double click on
 # "Запуск" arms the alarm once (its tray icon stays); with "Поверх других окон" checked,
 # activating the help window puts it back on top after the window manager's own "always on
 # top" was switched off for it. (Switched off for the clock itself, it is the user's choice,
@@ -16,6 +16,13 @@ tray_shown() { e2e_tray_icon >/dev/null; }
 alarm_box() { xdotool search --onlyvisible --name '^Alarm$' 2>/dev/null | head -n1; }
 alarm_shown() { [ -n "$(alarm_box)" ]; }
 alarm_gone() { [ -z "$(alarm_box)" ]; }
+
+# A fingerprint of the digits as drawn now; it changes with each second the clock shows.
+shown_time() {
+  import -window "$wid" png:- | convert png:- -crop 310x80+8+8 +repage rgb:- | md5sum
+}
+# True once the clock shows a second other than the one fingerprinted as $1.
+next_second_shown() { [ "$(shown_time)" != "$1" ]; }
 
 # Where the controls of the options area lie in the main window's client area (the alarm
 # page in front): the hour and minute boxes and the panel "Запуск" with its top edge.
@@ -48,21 +55,27 @@ e2e_wait_size "$wid" 376x95
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 
 # Typing right after start-up: the hour box has the focus with its text selected. The typed
-# hour is the previous one, the minute 59: that alarm time has passed, so Enter makes it ring
-# at once; had the typing done nothing, the alarm time would still lie ahead this hour.
+# hour is the previous one, the minute 59: that time has passed today, so Enter arms the alarm
+# for tomorrow and nothing rings; had the typing done nothing, the current minute shown at
+# start-up would ring at once.
 hour=$(date +%H)
 previous=$(printf '%02d' $((10#$hour - 1)))
 xdotool type --delay 50 "$previous"
 xdotool key --clearmodifiers Tab
 xdotool type --delay 50 59
 xdotool key --clearmodifiers Return
-e2e_wait_for 5 alarm_shown || e2e_fail "the typed hour $previous did not replace the current hour $hour"
+e2e_wait_for 5 tray_shown || e2e_fail "Enter after the typed time did not arm the alarm"
+# The alarm is checked once a second: by the time the clock has shown two more seconds, a
+# check has run since the arming.
+for _ in 1 2; do
+  seen=$(shown_time)
+  e2e_wait_for 5 next_second_shown "$seen" || e2e_fail "the clock stopped after the arming"
+done
+alarm_gone || e2e_fail "the typed hour $previous did not replace the current hour $hour: the alarm rang at once"
 echo "e2e_clicks: the typed hour $previous replaced the hour $hour shown at start-up"
-box=$(alarm_box)
-xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+# Enter again disarms.
 xdotool key --clearmodifiers Return
-e2e_wait_for 5 alarm_gone || e2e_fail "the \"Alarm\" box did not close"
-e2e_wait_for 5 e2e_no_tray_icon || e2e_fail "the alarm is still armed after its box was closed"
+e2e_wait_for 5 e2e_no_tray_icon || e2e_fail "the alarm is still armed after the second Enter"
 
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers ctrl+o

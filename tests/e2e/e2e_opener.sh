@@ -46,7 +46,8 @@ folder=$(cd "$work/run" && pwd -P)
 start_and_arm() {
   rm -f "$work/opened" "$work/release" "$work/ended"
   printf '[Option]\r\nOpenFile=%s\r\n' "$1" >"$work/run/Tavrix2_0.ini"
-  e2e_start "$program" "$work/run"
+  # The minute filled in at the start must still run at the arming.
+  e2e_start_early_in_minute "$program" "$work/run"
   wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
   e2e_wait_size "$wid" 376x95
   e2e_focus "$wid"

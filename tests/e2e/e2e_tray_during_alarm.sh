@@ -9,7 +9,8 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 program=$1
 
-e2e_start "$program"
+# The minute filled in at the start must still run at the arming.
+e2e_start_early_in_minute "$program"
 wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear"
 e2e_wait_size "$wid" 376x95
 e2e_focus "$wid"

@@ -31,6 +31,25 @@ e2e_wait_for() {
   done
 }
 
+# Prints the path of libfaketime's library for programs with threads.
+e2e_faketime_lib() {
+  local lib
+  lib=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketimeMT\.so\.1$' | head -n1 || true)
+  [ -n "$lib" ] || e2e_fail "libfaketime is missing (scripts/install-packages.sh test installs it)"
+  echo "$lib"
+}
+
+# Starts the program as e2e_start does, its clock (libfaketime) set back to five seconds into
+# the current minute and running on from there. A script that arms the alarm for the minute
+# the program filled in at its start so has most of that minute for its keys: a minute that
+# passes before the arming waits for tomorrow. Qt's timers keep the real monotonic clock.
+e2e_start_early_in_minute() {
+  local lib
+  lib=$(e2e_faketime_lib)
+  LD_PRELOAD=$lib FAKETIME="@$(date '+%F %H:%M'):05" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    DONT_FAKE_MONOTONIC=1 e2e_start "$@"
+}
+
 # Starts the program in a fresh folder (or the folder given as $2); sets APP_PID, APP_DIR and
 # E2E_LOG.
 e2e_start() {
