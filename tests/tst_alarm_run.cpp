@@ -5,6 +5,7 @@
 #include "alarm/alarm.h"
 #include "alarm/alarm_run.h"
 #include "platform/app_error.h"
+#include "platform/reaction_guard.h"
 #include "support/fake_desktop.h"
 #include "support/local_zone.h"
 
