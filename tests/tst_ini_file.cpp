@@ -17,6 +17,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <sys/wait.h>
@@ -781,6 +783,8 @@ void IniFileTest::inPlaceInUnwritableFolder()
 
 void IniFileTest::debrisOfGoneWritersRemoved()
 {
+    // A process that runs: the id in a temporary file's name tells nothing of its writer, which
+    // may live in another PID namespace, where the same id is another process.
     QProcess running;
     running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
     QVERIFY(running.waitForStarted());
@@ -805,13 +809,18 @@ void IniFileTest::debrisOfGoneWritersRemoved()
     const QString gone = QString::number(noProcess);
     const QString alive = QString::number(running.processId());
 
-    // The program's own, of writers that are gone, new and old: removed.
+    // The program's own, on which no writer holds the lock, new and old, named for a process
+    // that is gone or for one that runs: removed.
     const QStringList ours{QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.k3x9").arg(gone),
-                           QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.1a2b3c").arg(gone)};
+                           QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.1a2b3c").arg(gone),
+                           QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.77").arg(alive),
+                           QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.1.5q")};
     make(ours[0], 0);
     make(ours[1], 3);
-    // The program's own, of a writer that still runs: kept.
-    QStringList kept{QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.a1").arg(alive)};
+    make(ours[2], 0);
+    make(ours[3], 0);
+    // The program's own, on which a writer holds the lock, whatever the id in its name: kept.
+    QStringList kept{QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.a1").arg(gone)};
     // Other programs' files beside the settings file, and names that only look like ours,
     // each new and three hours old: none is touched.
     const QStringList others{
@@ -830,6 +839,11 @@ void IniFileTest::debrisOfGoneWritersRemoved()
         kept << name;
     }
     make(kept[0], 0);
+    // The writer's lock is on its own open file, as a save in another process would hold it.
+    const int writer = ::open(QFile::encodeName(dir.filePath(kept[0])).constData(), O_WRONLY | O_CLOEXEC);
+    QVERIFY(writer >= 0);
+    auto unlock = qScopeGuard([&] { ::close(writer); });
+    QCOMPARE(::flock(writer, LOCK_EX | LOCK_NB), 0);
     // A folder and a link with one of the program's own names are not its files either.
     const QString folderName = QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.f01d").arg(gone);
     const QString linkName = QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.11c").arg(gone);
@@ -856,10 +870,9 @@ void IniFileTest::debrisOfGoneWritersRemoved()
     found.sort();
     QCOMPARE(found, expected);
 
-    // Once its writer has ended, the next write clears the last one too.
-    stop.dismiss();
-    running.kill();
-    QVERIFY(running.waitForFinished());
+    // Once its writer has let the lock go, the next write clears the last one too.
+    unlock.dismiss();
+    QCOMPARE(::close(writer), 0);
     IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 4);
     expected.removeOne(kept[0]);
     found = folderEntries();
