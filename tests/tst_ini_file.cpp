@@ -306,6 +306,17 @@ void IniFileTest::writeString_data()
         << QByteArray("[Option]\nLong=3") << "Long" << "6" << QByteArray("[Option]\nLong=6");
     QTest::newRow("last line without newline, new section")
         << QByteArray("[Other]") << "Long" << "6" << QByteArray("[Other]\n[Option]\nLong=6\n");
+    // Runs of empty lines are passed in one stride and copied whole: every line end as it was.
+    QTest::newRow("empty lines of every end around the key")
+        << QByteArray("\n\r\n\r\r\r\n[Option]\n\n\r\nLong=3\r\r\n\n\r") << "Long" << "9"
+        << QByteArray("\n\r\n\r\r\r\n[Option]\n\n\r\nLong=9\r\r\n\n\r");
+    QTest::newRow("empty lines before the next section")
+        << QByteArray("[Option]\n\n\nMessage=a\n\n\n\n[Other]\n\nLong=1\n") << "Long" << "6"
+        << QByteArray("[Option]\n\n\nMessage=a\nLong=6\n\n\n\n[Other]\n\nLong=1\n");
+    QTest::newRow("a file of empty lines only")
+        << QByteArray("\n\n\r\n\n") << "Long" << "6" << QByteArray("\n\n\r\n\n[Option]\nLong=6\n");
+    QTest::newRow("empty lines, then a last line without newline")
+        << QByteArray("[Option]\n\n\nx=1") << "Long" << "6" << QByteArray("[Option]\n\n\nx=1\nLong=6\n");
     QTest::newRow("CRLF kept, new lines CRLF")
         << QByteArray("[Option]\r\nMessage=a\r\n\r\n[Other]\r\nx=1\r\n") << "Long" << "6"
         << QByteArray("[Option]\r\nMessage=a\r\nLong=6\r\n\r\n[Other]\r\nx=1\r\n");
