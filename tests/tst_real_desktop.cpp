@@ -403,6 +403,10 @@ void RealDesktopTest::tallTextScrollsWithinTheScreen_data()
     QTest::newRow("long message, owner at the top") << message << QPoint(0, 0);
     QTest::newRow("long message, owner at the bottom") << message << QPoint(200, 500);
     QTest::newRow("many lines") << problems.join(QLatin1Char('\n')) << QPoint(100, 300);
+    QString word;
+    while (word.size() < 2047)
+        word += QLatin1Char('a' + word.size() % 26);
+    QTest::newRow("one word of 2047 letters") << word << QPoint(0, 0);
     QTest::newRow("many lines, hidden owner") << problems.join(QLatin1Char('\n')) << QPoint(-1, -1);
 }
 
@@ -428,7 +432,7 @@ void RealDesktopTest::tallTextScrollsWithinTheScreen()
     QRect boxFrame, screenArea;
     QList<QRect> buttons;
     QString shown;
-    int fullHeight = 0, range = 0, shownAtEnd = -1, viewHeight = 0;
+    int fullHeight = 0, range = 0, shownAtEnd = -1, viewHeight = 0, labelWidth = 0, viewWidth = -1;
     QWidget *scroll = nullptr;
     whenBoxOpens([&](QMessageBox *box) {
         QLabel *label = textLabel(box);
@@ -446,6 +450,8 @@ void RealDesktopTest::tallTextScrollsWithinTheScreen()
         if (!area)
             return;
         viewHeight = area->viewport()->height();
+        labelWidth = label->width();
+        viewWidth = area->viewport()->width();
         range = area->verticalScrollBar()->maximum();
         area->verticalScrollBar()->setValue(range);
         // Scrolled to its end, the last line of the text is in view.
@@ -455,7 +461,8 @@ void RealDesktopTest::tallTextScrollsWithinTheScreen()
     QCOMPARE(shown, text);
     // The premise: the text needs more height than the screen has.
     QVERIFY2(fullHeight > screenArea.height(),
-             qPrintable(QStringLiteral("%1 px of text, a screen of %2").arg(fullHeight).arg(screenArea.height())));
+             qPrintable(QStringLiteral("%1 px of text, a screen of %2, a box of %3 x %4").arg(fullHeight)
+                            .arg(screenArea.height()).arg(boxFrame.width()).arg(boxFrame.height())));
     QVERIFY2(screenArea.contains(boxFrame), qPrintable(QStringLiteral("box %1,%2 %3 x %4 on a screen of %5 x %6")
                                                            .arg(boxFrame.x()).arg(boxFrame.y()).arg(boxFrame.width())
                                                            .arg(boxFrame.height()).arg(screenArea.width())
@@ -465,6 +472,8 @@ void RealDesktopTest::tallTextScrollsWithinTheScreen()
         QVERIFY(screenArea.contains(button));
     QVERIFY2(scroll, "the text scrolls");
     QVERIFY(viewHeight > 0);
+    // As wide as its view: no line runs past the box's edge.
+    QCOMPARE(labelWidth, viewWidth);
     QCOMPARE(range, fullHeight - viewHeight);
     QCOMPARE(shownAtEnd, viewHeight);
 

@@ -62,6 +62,13 @@ public:
 protected:
     bool event(QEvent *event) override
     {
+        // Once the text scrolls, the box keeps the size it was given: the message box's own
+        // sizing would measure the label again, unwrapped for a moment, inside its scroll area.
+        if (m_scroll && event->type() == QEvent::LayoutRequest) {
+            const bool handled = QDialog::event(event);
+            fitScreenHeight();
+            return handled;
+        }
         const bool handled = QMessageBox::event(event);
         if (event->type() == QEvent::LayoutRequest) {
             fitLongWords();
@@ -169,6 +176,9 @@ private:
             m_scroll->viewport()->setAutoFillBackground(false);
             m_scroll->setWidget(m_label);
             m_label->setAutoFillBackground(false);
+            // The scroll area would widen the label to its longest word, which is broken
+            // inside instead (above).
+            m_label->setMinimumWidth(1);
             grid->addWidget(m_scroll, row, column, rows, columns);
             m_scrollWidth = width();
             m_scroll->show();
