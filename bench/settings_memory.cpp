@@ -2,7 +2,8 @@
 // The clock's window with the settings file of the current directory: loads it as the start
 // does, reads the stay-on-top key as the showing does, saves it as a close does, and prints
 // the peak memory of the whole process and the times:
-//   "peak_kb <KiB>", "load_ms <ms>", "first_read_ms <ms>", "next_read_us <µs>", "save_ms <ms>".
+//   "peak_kb <KiB>", "load_ms <ms>", "first_read_ms <ms>", "next_read_us <µs>", "save_ms <ms>",
+//   "cpu_ms <ms>".
 // With "--save" the save is made; without it the file is left as it was.
 #include "app/form1.h"
 #include "support/form1_probe.h"
@@ -52,5 +53,9 @@ int main(int argc, char *argv[])
     struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("peak_kb %ld\n", usage.ru_maxrss);
+    // The processor time of the whole run, which a busy machine stretches less than the
+    // times on the clock above.
+    std::printf("cpu_ms %lld\n", (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000
+                                     + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000);
     return 0;
 }

@@ -11,7 +11,7 @@ test=(xvfb xauth openbox trayer xdotool x11-utils imagemagick clang libclang-rt-
       desktop-file-utils appstream dpkg-dev file lintian man-db python3 wmctrl locales
       dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 gir1.2-glib-2.0
       x11-session-utils icewm fluxbox weston xwayland fonts-dejavu-extra x11-xserver-utils
-      faketime tzdata)
+      faketime tzdata i3-wm)
 
 wanted=()
 for purpose in "$@"; do

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed windows: a size or a state the window manager forces on the main window or the
-// help window is taken back, in every mode, and the window keeps what it had.
+// help window is taken back, in every mode, and the window keeps what it had. A size the
+// window manager holds it at (a tiling one) shows the mode's own parts alone, at the top left.
 #include "support/windows_fixture.h"
 
 #include "platform/bevel_panel.h"
@@ -8,7 +9,9 @@
 
 #include <QCheckBox>
 #include <QResizeEvent>
+#include <QTabWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 class FixedWindowTest : public QObject {
     Q_OBJECT
@@ -17,6 +20,8 @@ private slots:
     void forcedChangeTakenBack_data();
     void forcedChangeTakenBack();
     void modeChangesAreNotUndone();
+    void heldLargerShowsTheModeAlone_data();
+    void heldLargerShowsTheModeAlone();
     void helpWindowKeepsItsSize();
     void aWindowThatMayGrowIsLeftAlone();
 };
@@ -108,6 +113,68 @@ void FixedWindowTest::modeChangesAreNotUndone()
     QTest::qWait(50);
     QCOMPARE(form.size(), QSize(376, 193));
     QCOMPARE(form.windowHandle()->size(), QSize(376, 193));
+}
+
+void FixedWindowTest::heldLargerShowsTheModeAlone_data()
+{
+    QTest::addColumn<QString>("mode"); // t, d, o
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("time mode") << "t" << QSize(376, 95);
+    QTest::newRow("date mode") << "d" << QSize(376, 193);
+    QTest::newRow("options mode") << "o" << QSize(580, 193);
+}
+
+void FixedWindowTest::heldLargerShowsTheModeAlone()
+{
+    QFETCH(QString, mode);
+    QFETCH(QSize, size);
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    QVERIFY(ui(form).PageControl1); // the options are made, beyond the clock's edge
+    if (mode == QLatin1String("d"))
+        ui(form).Pan1_DateClick();
+    else if (mode == QLatin1String("o"))
+        ui(form).Pan1_OptionClick();
+    QCoreApplication::processEvents();
+    QCOMPARE(form.size(), size);
+    // A mode's own size needs no curtain.
+    const auto curtain = [&form] { return form.findChild<QWidget *>(QStringLiteral("fixedWindowCurtain")); };
+    QVERIFY(!curtain() || !curtain()->isVisible());
+    const QImage normal = form.grab().toImage();
+
+    // The size a tiling window manager gives the window, delivered at once: what shows before
+    // the window asks for its size back is what such a window manager keeps on the screen.
+    const QSize tile(1276, 778);
+    QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+        form.windowHandle(), QRect(form.windowHandle()->position(), tile));
+    QCOMPARE(form.size(), tile);
+    const QImage held = form.grab().toImage();
+    QCOMPARE(held.size(), tile);
+    // The mode's parts where they were, at the top left, and nothing else: beyond the mode's
+    // size (the date panel, the options, their frames) only the window's background.
+    const QRect own(QPoint(0, 0), size);
+    QCOMPARE(held.copy(own), normal);
+    const QRgb background = form.palette().color(QPalette::Window).rgb();
+    int others = 0;
+    for (int y = 0; y < tile.height(); ++y)
+        for (int x = 0; x < tile.width(); ++x)
+            if (!own.contains(x, y) && held.pixel(x, y) != background)
+                ++others;
+    QCOMPARE(others, 0);
+    // No click reaches a part beyond the mode's size: the options' tabs, the date panel.
+    for (const QPoint at : {QPoint(400, 20), QPoint(100, 150), QPoint(600, 300)}) {
+        if (own.contains(at))
+            continue;
+        const QWidget *hit = form.childAt(at);
+        QVERIFY2(hit && hit == curtain(), qPrintable(QStringLiteral("%1,%2 reaches %3").arg(at.x()).arg(at.y())
+                                                         .arg(hit ? hit->metaObject()->className() : "nothing")));
+    }
+
+    // Back at the mode's size, the window is as it was.
+    QTRY_COMPARE(form.size(), size);
+    QVERIFY(!curtain()->isVisible());
+    QCOMPARE(form.grab().toImage(), normal);
 }
 
 void FixedWindowTest::helpWindowKeepsItsSize()

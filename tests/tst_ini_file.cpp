@@ -17,6 +17,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <sys/wait.h>
@@ -304,6 +306,17 @@ void IniFileTest::writeString_data()
         << QByteArray("[Option]\nLong=3") << "Long" << "6" << QByteArray("[Option]\nLong=6");
     QTest::newRow("last line without newline, new section")
         << QByteArray("[Other]") << "Long" << "6" << QByteArray("[Other]\n[Option]\nLong=6\n");
+    // Runs of empty lines are passed in one stride and copied whole: every line end as it was.
+    QTest::newRow("empty lines of every end around the key")
+        << QByteArray("\n\r\n\r\r\r\n[Option]\n\n\r\nLong=3\r\r\n\n\r") << "Long" << "9"
+        << QByteArray("\n\r\n\r\r\r\n[Option]\n\n\r\nLong=9\r\r\n\n\r");
+    QTest::newRow("empty lines before the next section")
+        << QByteArray("[Option]\n\n\nMessage=a\n\n\n\n[Other]\n\nLong=1\n") << "Long" << "6"
+        << QByteArray("[Option]\n\n\nMessage=a\nLong=6\n\n\n\n[Other]\n\nLong=1\n");
+    QTest::newRow("a file of empty lines only")
+        << QByteArray("\n\n\r\n\n") << "Long" << "6" << QByteArray("\n\n\r\n\n[Option]\nLong=6\n");
+    QTest::newRow("empty lines, then a last line without newline")
+        << QByteArray("[Option]\n\n\nx=1") << "Long" << "6" << QByteArray("[Option]\n\n\nx=1\nLong=6\n");
     QTest::newRow("CRLF kept, new lines CRLF")
         << QByteArray("[Option]\r\nMessage=a\r\n\r\n[Other]\r\nx=1\r\n") << "Long" << "6"
         << QByteArray("[Option]\r\nMessage=a\r\nLong=6\r\n\r\n[Other]\r\nx=1\r\n");
@@ -781,6 +794,8 @@ void IniFileTest::inPlaceInUnwritableFolder()
 
 void IniFileTest::debrisOfGoneWritersRemoved()
 {
+    // A process that runs: the id in a temporary file's name tells nothing of its writer, which
+    // may live in another PID namespace, where the same id is another process.
     QProcess running;
     running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
     QVERIFY(running.waitForStarted());
@@ -805,13 +820,18 @@ void IniFileTest::debrisOfGoneWritersRemoved()
     const QString gone = QString::number(noProcess);
     const QString alive = QString::number(running.processId());
 
-    // The program's own, of writers that are gone, new and old: removed.
+    // The program's own, on which no writer holds the lock, new and old, named for a process
+    // that is gone or for one that runs: removed.
     const QStringList ours{QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.k3x9").arg(gone),
-                           QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.1a2b3c").arg(gone)};
+                           QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.1a2b3c").arg(gone),
+                           QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.77").arg(alive),
+                           QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.1.5q")};
     make(ours[0], 0);
     make(ours[1], 3);
-    // The program's own, of a writer that still runs: kept.
-    QStringList kept{QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.a1").arg(alive)};
+    make(ours[2], 0);
+    make(ours[3], 0);
+    // The program's own, on which a writer holds the lock, whatever the id in its name: kept.
+    QStringList kept{QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.a1").arg(gone)};
     // Other programs' files beside the settings file, and names that only look like ours,
     // each new and three hours old: none is touched.
     const QStringList others{
@@ -830,6 +850,11 @@ void IniFileTest::debrisOfGoneWritersRemoved()
         kept << name;
     }
     make(kept[0], 0);
+    // The writer's lock is on its own open file, as a save in another process would hold it.
+    const int writer = ::open(QFile::encodeName(dir.filePath(kept[0])).constData(), O_WRONLY | O_CLOEXEC);
+    QVERIFY(writer >= 0);
+    auto unlock = qScopeGuard([&] { ::close(writer); });
+    QCOMPARE(::flock(writer, LOCK_EX | LOCK_NB), 0);
     // A folder and a link with one of the program's own names are not its files either.
     const QString folderName = QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.f01d").arg(gone);
     const QString linkName = QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.%1.11c").arg(gone);
@@ -856,10 +881,9 @@ void IniFileTest::debrisOfGoneWritersRemoved()
     found.sort();
     QCOMPARE(found, expected);
 
-    // Once its writer has ended, the next write clears the last one too.
-    stop.dismiss();
-    running.kill();
-    QVERIFY(running.waitForFinished());
+    // Once its writer has let the lock go, the next write clears the last one too.
+    unlock.dismiss();
+    QCOMPARE(::close(writer), 0);
     IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 4);
     expected.removeOne(kept[0]);
     found = folderEntries();

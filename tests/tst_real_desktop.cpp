@@ -22,7 +22,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -152,6 +155,8 @@ private slots:
     void copyGivesTheTextAsWritten();
     void boxOfAHiddenOwnerIsCentredOnTheScreen();
     void boxOfAShownOwnerStaysOnIt();
+    void tallTextScrollsWithinTheScreen_data();
+    void tallTextScrollsWithinTheScreen();
     void relativePathReachesTheOpenerWhole();
     void openerFailureIsReported();
     void noOpenerIsReported();
@@ -380,6 +385,106 @@ void RealDesktopTest::boxOfAShownOwnerStaysOnIt()
     messages.plain(&owner, QStringLiteral("Выбери действие по истечении времени."));
     QVERIFY2((centre - owner.geometry().center()).manhattanLength() <= 40,
              qPrintable(QStringLiteral("box centre %1,%2").arg(centre.x()).arg(centre.y())));
+}
+
+void RealDesktopTest::tallTextScrollsWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("ownerAt");
+    // The longest message the alarm shows, in words; and an error of many lines (the load's
+    // problems, one to a line).
+    QString message;
+    while (message.size() < 2047)
+        message += QStringLiteral("Время истекло, пора на обед ! ");
+    message.truncate(2047);
+    QStringList problems;
+    for (int i = 1; i <= 120; ++i)
+        problems << QStringLiteral("'zz%1' is not a valid integer value").arg(i);
+    QTest::newRow("long message, owner at the top") << message << QPoint(0, 0);
+    QTest::newRow("long message, owner at the bottom") << message << QPoint(200, 500);
+    QTest::newRow("many lines") << problems.join(QLatin1Char('\n')) << QPoint(100, 300);
+    QString word;
+    while (word.size() < 2047)
+        word += QLatin1Char('a' + word.size() % 26);
+    QTest::newRow("one word of 2047 letters") << word << QPoint(0, 0);
+    QTest::newRow("many lines, hidden owner") << problems.join(QLatin1Char('\n')) << QPoint(-1, -1);
+}
+
+// The box stays within the screen's available area, buttons and all; its text, too tall for
+// it, scrolls, and the whole of it can be scrolled to. A short text keeps the usual box.
+void RealDesktopTest::tallTextScrollsWithinTheScreen()
+{
+    QFETCH(QString, text);
+    QFETCH(QPoint, ownerAt);
+    // The desktop's font as a user with poor sight sets it: text of 20 pixels.
+    const QFont usual = QApplication::font();
+    QFont large = usual;
+    large.setPixelSize(20);
+    QApplication::setFont(large);
+    auto restore = qScopeGuard([&] { QApplication::setFont(usual); });
+    QWidget owner;
+    owner.setGeometry(QRect(ownerAt, QSize(580, 193)));
+    if (ownerAt.x() >= 0) {
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    }
+    QtMessageBoxes messages(App::Title);
+    QRect boxFrame, screenArea;
+    QList<QRect> buttons;
+    QString shown;
+    int fullHeight = 0, range = 0, shownAtEnd = -1, viewHeight = 0, labelWidth = 0, viewWidth = -1;
+    QWidget *scroll = nullptr;
+    whenBoxOpens([&](QMessageBox *box) {
+        QLabel *label = textLabel(box);
+        if (!label)
+            return;
+        boxFrame = box->frameGeometry();
+        screenArea = box->screen()->availableGeometry();
+        for (QPushButton *button : box->findChildren<QPushButton *>())
+            if (button->isVisible())
+                buttons << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        shown = label->text();
+        fullHeight = label->heightForWidth(label->width());
+        auto *area = qobject_cast<QScrollArea *>(label->parentWidget() ? label->parentWidget()->parentWidget() : nullptr);
+        scroll = area;
+        if (!area)
+            return;
+        viewHeight = area->viewport()->height();
+        labelWidth = label->width();
+        viewWidth = area->viewport()->width();
+        range = area->verticalScrollBar()->maximum();
+        area->verticalScrollBar()->setValue(range);
+        // Scrolled to its end, the last line of the text is in view.
+        shownAtEnd = label->mapTo(area->viewport(), QPoint(0, label->height())).y();
+    });
+    messages.information(ownerAt.x() >= 0 ? &owner : nullptr, QStringLiteral("Alarm"), text);
+    QCOMPARE(shown, text);
+    // The premise: the text needs more height than the screen has.
+    QVERIFY2(fullHeight > screenArea.height(),
+             qPrintable(QStringLiteral("%1 px of text, a screen of %2, a box of %3 x %4").arg(fullHeight)
+                            .arg(screenArea.height()).arg(boxFrame.width()).arg(boxFrame.height())));
+    QVERIFY2(screenArea.contains(boxFrame), qPrintable(QStringLiteral("box %1,%2 %3 x %4 on a screen of %5 x %6")
+                                                           .arg(boxFrame.x()).arg(boxFrame.y()).arg(boxFrame.width())
+                                                           .arg(boxFrame.height()).arg(screenArea.width())
+                                                           .arg(screenArea.height())));
+    QCOMPARE(buttons.size(), 1);
+    for (const QRect &button : buttons)
+        QVERIFY(screenArea.contains(button));
+    QVERIFY2(scroll, "the text scrolls");
+    QVERIFY(viewHeight > 0);
+    // As wide as its view: no line runs past the box's edge.
+    QCOMPARE(labelWidth, viewWidth);
+    QCOMPARE(range, fullHeight - viewHeight);
+    QCOMPARE(shownAtEnd, viewHeight);
+
+    // A short text: the usual box, its text straight in it.
+    bool plain = false;
+    whenBoxOpens([&](QMessageBox *box) {
+        QLabel *label = textLabel(box);
+        plain = label && label->parentWidget() == box && !box->findChild<QScrollArea *>();
+    });
+    messages.information(ownerAt.x() >= 0 ? &owner : nullptr, QStringLiteral("Alarm"), QStringLiteral("Время истекло !"));
+    QVERIFY(plain);
 }
 
 void RealDesktopTest::relativePathReachesTheOpenerWhole()

@@ -4,17 +4,23 @@
 // fails them on request, as a full disk or a plainer file system would. The order of the
 // crash-safe replacement, the mode of its temporary file from its creation on, a failed
 // in-place write that leaves the file whole, and the read cache on a file system whose change
-// time cannot be relied on.
+// time cannot be relied on. Two clocks saving into one folder from different PID namespaces,
+// one of them held in its fsync (a slow disk) or killed there, and a file system without locks.
 #include "platform/app_error.h"
 #include "platform/ini_file.h"
 #include "support/settings_file.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -30,7 +36,8 @@ void shim(const char *name, const QByteArray &value)
 void clearShim()
 {
     for (const char *name : {"TAVRIX_SHIM_PATH", "TAVRIX_SHIM_LOG", "TAVRIX_SHIM_WRITE_LIMIT",
-                             "TAVRIX_SHIM_FAIL_TRUNCATE", "TAVRIX_SHIM_NO_FALLOCATE", "TAVRIX_SHIM_NO_CTIME"})
+                             "TAVRIX_SHIM_FAIL_TRUNCATE", "TAVRIX_SHIM_NO_FALLOCATE", "TAVRIX_SHIM_NO_CTIME",
+                             "TAVRIX_SHIM_NO_LOCKS", "TAVRIX_SHIM_FSYNC_GATE"})
         qunsetenv(name);
 }
 
@@ -56,12 +63,23 @@ private slots:
     void failedInPlaceWriteLeavesFileWhole_data();
     void failedInPlaceWriteLeavesFileWhole();
     void unsettledTimesAreNotTrusted();
+    void savesInOtherNamespaceKeepEachOther();
+    void writerKilledMidSaveLeavesDebris();
+    void noLocksStillSavesAndRemovesNothing();
 
 private:
     QString path() const { return m_folder->filePath(QStringLiteral("Tavrix2_0.ini")); }
     QString logPath() const { return m_log->filePath(QStringLiteral("calls.log")); }
     // The log's lines, the folder's path shortened to "<dir>".
     QStringList calls() const;
+    // The temporary files beside the settings file.
+    QStringList temporaries() const;
+    // Another clock's save of `text` in a PID namespace of its own, held in its fsync until
+    // the gate file exists. Killing the returned process kills the namespace.
+    void startHeldSave(QProcess &save, const QStringList &launcher, const QByteArray &text);
+    // The temporary file whose fsync the shim holds, once it does.
+    QString heldFile() const;
+    QString gate() const { return m_log->filePath(QStringLiteral("gate")); }
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<QTemporaryDir> m_log;
@@ -270,6 +288,132 @@ void ReliabilitySyscallsTest::unsettledTimesAreNotTrusted()
     QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 3);
     rewrite("[Option]\nLong=4\n", longAgo);
     QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 3);
+}
+
+QStringList ReliabilitySyscallsTest::temporaries() const
+{
+    return QDir(m_folder->path()).entryList({QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.*")}, QDir::Files | QDir::Hidden);
+}
+
+QString ReliabilitySyscallsTest::heldFile() const
+{
+    for (const QString &line : calls())
+        if (line.startsWith(QLatin1String("fsync-held <dir>/")))
+            return line.section(QLatin1Char('/'), -1);
+    return {};
+}
+
+void ReliabilitySyscallsTest::startHeldSave(QProcess &save, const QStringList &launcher, const QByteArray &text)
+{
+    // unshare and the root it needs may be missing or forbidden in a sandbox: said, not failed.
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-p"), QStringLiteral("-f"), QStringLiteral("--mount-proc"),
+                                            QStringLiteral("--kill-child"), QStringLiteral("true")});
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        QSKIP(qPrintable(QStringLiteral("no PID namespace of its own can be made here (unshare -p: %1)")
+                             .arg(probe.error() == QProcess::FailedToStart
+                                      ? QStringLiteral("not installed")
+                                      : QString::fromLocal8Bit(probe.readAllStandardError()).trimmed())));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TAVRIX_SHIM_FSYNC_GATE"), gate());
+    save.setProcessEnvironment(environment);
+    save.setProcessChannelMode(QProcess::ForwardedChannels);
+    QStringList arguments{QStringLiteral("-p"), QStringLiteral("-f"), QStringLiteral("--mount-proc"),
+                          QStringLiteral("--kill-child")};
+    arguments << launcher << QStringLiteral(ONE_SAVE_PATH) << path() << QString::fromLatin1(text);
+    save.start(QStringLiteral("unshare"), arguments);
+    QVERIFY(save.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!heldFile().isEmpty() || save.state() == QProcess::NotRunning, 60000);
+    QVERIFY2(!heldFile().isEmpty(), "the other clock's save reached its fsync");
+}
+
+void ReliabilitySyscallsTest::savesInOtherNamespaceKeepEachOther()
+{
+    // The other clock's writer gets an id that no process has here, as a container's ids often
+    // are: a sweep that went by "that process is gone" would take its file mid-save.
+    QFile pidMax(QStringLiteral("/proc/sys/kernel/pid_max"));
+    QVERIFY(pidMax.open(QIODevice::ReadOnly));
+    qint64 unused = pidMax.readAll().trimmed().toLongLong() - 1;
+    while (unused > 300 && ::kill(pid_t(unused), 0) == 0)
+        --unused;
+    put(path(), "[Option]\nLong=3\n");
+    QProcess other;
+    startHeldSave(other,
+                  {QStringLiteral("sh"), QStringLiteral("-c"),
+                   QStringLiteral("echo $(($1 - 1)) > /proc/sys/kernel/ns_last_pid; shift; \"$@\""), QStringLiteral("sh"),
+                   QString::number(unused)},
+                  "[Option]\nLong=5\n");
+    const QString held = heldFile();
+    qInfo() << "held:" << held;
+    const qint64 otherId = held.section(QLatin1Char('.'), -2, -2).toLongLong();
+    QVERIFY(otherId > 1);
+    if (::kill(pid_t(otherId), 0) == 0 || errno != ESRCH)
+        qWarning("the other writer's id %lld could not be pinned to one no process has here", otherId);
+
+    // This clock saves twice while the other one's save is held: the other's file stays.
+    for (int value : {7, 8}) {
+        IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), value);
+        QCOMPARE(readAll(path()), QByteArray("[Option]\nLong=") + QByteArray::number(value) + "\n");
+        QCOMPARE(temporaries(), QStringList{held});
+    }
+
+    // The other save ends well: its rename finds its file, and nothing is left beside.
+    put(gate(), "");
+    QVERIFY(other.waitForFinished(60000));
+    QCOMPARE(other.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(other.exitCode(), 0);
+    QCOMPARE(readAll(path()), QByteArray("[Option]\nLong=5\n"));
+    QCOMPARE(temporaries(), QStringList());
+}
+
+void ReliabilitySyscallsTest::writerKilledMidSaveLeavesDebris()
+{
+    // The other clock's writer is the first process of its namespace: its file is named with
+    // id 1, which here is a process that always runs. Killed mid-save, it leaves its file, and
+    // with the lock gone the next save here removes it.
+    put(path(), "[Option]\nLong=3\n");
+    QProcess other;
+    startHeldSave(other, {}, "[Option]\nLong=5\n");
+    const QString held = heldFile();
+    QVERIFY2(held.contains(QLatin1String(".tavrix-tmp.1.")), qPrintable(held));
+    IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 7);
+    QCOMPARE(temporaries(), QStringList{held});
+
+    other.kill(); // unshare's end kills its namespace
+    QVERIFY(other.waitForFinished(60000));
+    QCOMPARE(readAll(path()), QByteArray("[Option]\nLong=7\n"));
+    // The kernel lets the lock go as the killed process ends, which follows unshare's end.
+    int value = 8;
+    QTRY_VERIFY_WITH_TIMEOUT((IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), value++), temporaries().isEmpty()),
+                             60000);
+    QCOMPARE(readAll(path()), QByteArray("[Option]\nLong=") + QByteArray::number(value - 1) + "\n");
+}
+
+void ReliabilitySyscallsTest::noLocksStillSavesAndRemovesNothing()
+{
+    // On a file system without locks a save cannot lock its temporary file, nor tell another
+    // writer's live file from debris: it saves all the same, and removes nothing.
+    const QString debris = QStringLiteral(".Tavrix2_0.ini.tavrix-tmp.1.k3x9");
+    put(m_folder->filePath(debris), "[Option]\nLong=");
+    put(path(), "[Option]\nLong=3\n");
+    shim("TAVRIX_SHIM_NO_LOCKS", "1");
+    IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 9);
+    QCOMPARE(readAll(path()), QByteArray("[Option]\nLong=9\n"));
+    QCOMPARE(temporaries(), QStringList{debris});
+    const QStringList log = calls();
+    QVERIFY2(log.contains(QStringLiteral("flock <dir>/%1 shared").arg(debris)), "the sweep tried the debris' lock");
+    QVERIFY2(std::any_of(log.begin(), log.end(),
+                         [](const QString &line) {
+                             return line.startsWith(QLatin1String("flock <dir>/.Tavrix2_0.ini.tavrix-tmp."))
+                                 && line.endsWith(QLatin1String(" exclusive"));
+                         }),
+             "the save tried to lock its temporary file");
+
+    // Where locks work, the same file is debris.
+    qunsetenv("TAVRIX_SHIM_NO_LOCKS");
+    IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 4);
+    QCOMPARE(readAll(path()), QByteArray("[Option]\nLong=4\n"));
+    QCOMPARE(temporaries(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(ReliabilitySyscallsTest)

@@ -9,8 +9,8 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <time.h>
@@ -73,11 +73,30 @@ QString tempPrefix(const QString &fileName)
     return QLatin1Char('.') + fileName + TempTag;
 }
 
+// A writer holds a lock on its temporary file from its creation to its rename; the kernel lets
+// it go when the writer ends, however it ends. The lock belongs to the open file, not to a
+// process id, so it tells a live save from debris across PID namespaces (a clock in a container)
+// and, where the file system shares its locks, across machines (an NFS home).
+enum class Lock { Held, Busy, Unsupported };
+
+Lock tryLock(int fd, int kind)
+{
+    if (::flock(fd, kind | LOCK_NB) == 0)
+        return Lock::Held;
+    return errno == EWOULDBLOCK || errno == EAGAIN || errno == EINTR ? Lock::Busy : Lock::Unsupported;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // Temporary files of this program's writers that are gone: only a name with the tag, a process
-// id and a random part of its letters, a plain file of this user, whose process no longer
-// runs. A file named for a process that still runs, even under another user, is left alone;
-// names without the tag (an editor's swap file, a backup, an earlier version's leftovers) are
-// never touched.
+// id and a random part of its letters, a plain file of this user, on which no writer holds its
+// lock. A file whose lock cannot be taken (a writer still saving, or a file system without
+// locks) is left alone; names without the tag (an editor's swap file, a backup, an earlier
+// version's leftovers) are never touched. The process id in the name tells nothing: the writer
+// may live in another namespace or on another machine.
 void removeDebris(const QString &folder, const QString &fileName)
 {
     const QString prefix = tempPrefix(fileName);
@@ -85,19 +104,23 @@ void removeDebris(const QString &folder, const QString &fileName)
     const QDir dir(folder);
     const QStringList names = dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        if (!name.startsWith(prefix))
-            continue;
-        const QRegularExpressionMatch match = own.match(QStringView(name).mid(prefix.size()));
-        if (!match.hasMatch())
-            continue;
-        const qint64 pid = match.captured(1).toLongLong();
-        if (pid == ::getpid() || pid > qint64(INT32_MAX) || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+        if (!name.startsWith(prefix) || !own.match(QStringView(name).mid(prefix.size())).hasMatch())
             continue;
         const QByteArray path = QFile::encodeName(dir.filePath(name));
-        struct stat info {};
-        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+        struct stat seen {};
+        if (::lstat(path.constData(), &seen) != 0 || !S_ISREG(seen.st_mode) || seen.st_uid != ::geteuid())
             continue;
-        ::unlink(path.constData());
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        // Removed while this lock keeps any writer from taking the file, and only if the name
+        // still stands for the file that was locked.
+        struct stat opened {};
+        struct stat now {};
+        if (::fstat(fd, &opened) == 0 && sameFile(opened, seen) && tryLock(fd, LOCK_SH) == Lock::Held
+            && ::lstat(path.constData(), &now) == 0 && sameFile(now, opened))
+            ::unlink(path.constData());
+        ::close(fd);
     }
 }
 
@@ -145,6 +168,20 @@ bool replace(const QString &target, const QByteArray &bytes, const struct stat *
         fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd < 0 && errno != EEXIST)
             return false;
+        if (fd < 0)
+            continue;
+        // Locked at once. Another save's sweep may have found the file in the moment before:
+        // then the file is, or is about to be, removed, and another name is taken. A file
+        // system without locks gets the file unlocked: the save goes on, and no sweep removes it.
+        const Lock lock = tryLock(fd, LOCK_EX);
+        struct stat mine {};
+        struct stat there {};
+        if (lock == Lock::Busy
+            || (lock == Lock::Held
+                && (::fstat(fd, &mine) != 0 || ::lstat(tempName.constData(), &there) != 0 || !sameFile(mine, there)))) {
+            ::close(fd);
+            fd = -1;
+        }
     }
     if (fd < 0)
         return false;
@@ -163,12 +200,14 @@ bool replace(const QString &target, const QByteArray &bytes, const struct stat *
     // On the disk before the rename, the folder after it: a power cut never leaves the name
     // on an empty file.
     ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    // The lock is held until the rename is done, so no sweep can take the file before.
     ok = ok && ::rename(tempName.constData(), QFile::encodeName(target).constData()) == 0;
-    if (!ok) {
+    if (!ok)
         ::unlink(tempName.constData());
+    // The content reached the disk before (fsync): the close only lets the lock go.
+    ::close(fd);
+    if (!ok)
         return false;
-    }
     syncFolder(folder);
     return true;
 }

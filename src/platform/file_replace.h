@@ -9,8 +9,11 @@
 // Where it can, a write replaces the file at once: a temporary file beside it
 // (".<name>.tavrix-tmp.<pid>.<random>", with the old file's mode, owner and extended attributes
 // from its creation on), flushed to disk and renamed over it, so a crash or a full disk never
-// leaves it half written. Temporary files of this tag that writers killed on the way left
-// behind are removed once their process is gone; no other file beside it is touched. Where a replacement is impossible or would undo what the
+// leaves it half written. The writer holds a lock on its temporary file from its creation to
+// the rename; temporary files of this tag on which no one holds the lock (writers killed on
+// the way) are removed, in whatever PID namespace or on whatever machine they were written. A
+// file system without locks keeps them. No other file beside it is touched. Where a
+// replacement is impossible or would undo what the
 // user set up (a folder the user cannot write to, a file with other hard links, a file owned by
 // another user), the file is written in place and flushed to disk, as the classic profile
 // functions do: room for the longer text is taken first, and a failed write puts the old bytes

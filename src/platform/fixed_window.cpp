@@ -4,6 +4,7 @@
 #include "platform/x11_window.h"
 
 #include <QEvent>
+#include <QRegion>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -32,8 +33,16 @@ protected:
             FixedWindow::offerActions(m_window);
             break;
         case QEvent::WindowStateChange:
-        case QEvent::Resize:
             scheduleTakeBack();
+            break;
+        case QEvent::Resize:
+            cover();
+            scheduleTakeBack();
+            break;
+        case QEvent::ChildAdded:
+            // A part made later would lie above the curtain.
+            if (m_curtain && m_curtain->isVisible() && static_cast<QChildEvent *>(event)->child() != m_curtain)
+                m_curtain->raise();
             break;
         default:
             break;
@@ -42,6 +51,33 @@ protected:
     }
 
 private:
+    // A window manager that does not take a no for an answer (a tiling one) leaves the window
+    // larger than its size: what lies beyond the size, parts of the window's other sizes, is
+    // covered by a curtain in the window's background, which takes no click either. Within
+    // its size the window shows as ever, from the top left.
+    void cover()
+    {
+        // While a new size is being set, the minimum can be past the old maximum for a moment.
+        const QSize largest = m_window->maximumSize().expandedTo(m_window->minimumSize());
+        const QRect own(QPoint(0, 0), m_window->size().boundedTo(largest));
+        const QRegion beyond = QRegion(m_window->rect()) - own;
+        if (beyond.isEmpty()) {
+            if (m_curtain)
+                m_curtain->hide();
+            return;
+        }
+        if (!m_curtain) {
+            m_curtain = new QWidget(m_window);
+            m_curtain->setObjectName(QStringLiteral("fixedWindowCurtain"));
+            m_curtain->setAutoFillBackground(true);
+            m_curtain->setFocusPolicy(Qt::NoFocus);
+        }
+        m_curtain->setGeometry(m_window->rect());
+        m_curtain->setMask(beyond);
+        m_curtain->raise();
+        m_curtain->show();
+    }
+
     // After the event: the window manager's change is complete, and a mode change that sets
     // the width and then the height has set both.
     void scheduleTakeBack()
@@ -52,6 +88,10 @@ private:
         QTimer::singleShot(0, this, [this] {
             m_scheduled = false;
             takeBack();
+            // A size the window manager refused leaves the toolkit believing the window is as
+            // small as asked, and drawing no more beyond: what lies there is cleared.
+            if (m_window && m_window->isVisible())
+                X11Window::clearBeyond(m_window, m_window->size(), m_window->palette().color(QPalette::Window).rgb());
         });
     }
 
@@ -71,6 +111,7 @@ private:
     }
 
     QPointer<QWidget> m_window;
+    QWidget *m_curtain = nullptr; // a child of the window
     bool m_scheduled = false;
 };
 } // namespace

@@ -183,23 +183,43 @@ std::pair<qsizetype, IniText::LineEnd> IniText::splitAt(qsizetype pos, qsizetype
         while (i < m_units && unit(i) != u'\n' && unit(i) != u'\r')
             ++i;
     }
-    const qsizetype length = i - pos;
-    LineEnd end = LineEnd::None;
-    qsizetype units = 0;
-    if (i < m_units) {
-        if (unit(i) == u'\n') {
-            end = LineEnd::Lf, units = 1;
-        } else if (i + 1 < m_units && unit(i + 1) == u'\n') {
-            end = LineEnd::CrLf, units = 2;
-        } else if (i + 2 < m_units && unit(i + 1) == u'\r' && unit(i + 2) == u'\n') {
-            // A file converted twice: still one line end.
-            end = LineEnd::CrCrLf, units = 3;
-        } else {
-            end = LineEnd::Cr, units = 1;
-        }
+    return {i - pos, lineEndAt(i, endUnits)};
+}
+
+// The line end that starts at unit i, if any, and its units.
+IniText::LineEnd IniText::lineEndAt(qsizetype i, qsizetype *endUnits) const
+{
+    *endUnits = 0;
+    if (i >= m_units)
+        return LineEnd::None;
+    const char16_t c = unit(i);
+    if (c == u'\n') {
+        *endUnits = 1;
+        return LineEnd::Lf;
     }
-    *endUnits = units;
-    return {length, end};
+    if (c != u'\r')
+        return LineEnd::None;
+    if (i + 1 < m_units && unit(i + 1) == u'\n') {
+        *endUnits = 2;
+        return LineEnd::CrLf;
+    }
+    if (i + 2 < m_units && unit(i + 1) == u'\r' && unit(i + 2) == u'\n') {
+        // A file converted twice: still one line end.
+        *endUnits = 3;
+        return LineEnd::CrCrLf;
+    }
+    *endUnits = 1;
+    return LineEnd::Cr;
+}
+
+// Past the run of empty lines of the file from pos, up to limit: a file of many empty lines
+// is passed at the speed of its bytes.
+qsizetype IniText::skipEmptyLines(qsizetype pos, qsizetype limit) const
+{
+    qsizetype units = 0;
+    while (pos < limit && lineEndAt(pos, &units) != LineEnd::None)
+        pos += units;
+    return pos;
 }
 
 IniText::LineId IniText::first() const
@@ -350,6 +370,15 @@ IniText IniText::parse(const QByteArray &bytes)
     firstMet.fill(-1);
     qsizetype utf8Lines = 0, windowsLines = 0, index = 0;
     for (LineId id{0, -1}; !document.isEnd(id); ++index) {
+        qsizetype endUnits = 0;
+        const LineEnd empty = document.lineEndAt(id.pos, &endUnits);
+        if (empty != LineEnd::None) {
+            ++counts[size_t(empty)];
+            if (firstMet[size_t(empty)] < 0)
+                firstMet[size_t(empty)] = index;
+            id.pos += endUnits;
+            continue;
+        }
         const Line line = document.lineAt(id);
         if (line.end != LineEnd::None) {
             ++counts[size_t(line.end)];
@@ -403,6 +432,8 @@ QByteArray IniText::encode(const QString &text, Code code) const
     return text.toUtf8();
 }
 
+// The file's bytes between the changes are copied as they are, in spans: the cost is that of
+// the bytes, whatever the number of lines.
 QByteArray IniText::render() const
 {
     if (m_changed.empty() && m_added.empty())
@@ -411,20 +442,47 @@ QByteArray IniText::render() const
     out.reserve(m_bytes.size() + 4096);
     out += m_byteOrderMark;
     const int width = m_form == Form::Eight ? 1 : 2;
-    for (LineId id = first(); !isEnd(id);) {
-        const Line line = lineAt(id);
-        if (line.id.slot >= 0) {
-            out += encode(*line.text, Code::Ascii);
-        } else if (line.text) {
-            out += encode(*line.text, m_changed.at(line.start).code);
-        } else {
-            out.append(m_bytes.constData() + m_offset + width * line.start, width * line.length);
+    qsizetype copied = 0;
+    const auto copyTo = [&](qsizetype to) {
+        if (to > copied)
+            out.append(m_bytes.constData() + m_offset + width * copied, width * (to - copied));
+        copied = std::max(copied, to);
+    };
+    auto changed = m_changed.begin();
+    auto added = m_added.begin();
+    while (changed != m_changed.end() || added != m_added.end()) {
+        const qsizetype at = added == m_added.end()
+            ? changed->first
+            : changed == m_changed.end() ? added->first : std::min(changed->first, added->first);
+        copyTo(at);
+        if (added != m_added.end() && added->first == at) {
+            // The file's last line, left open, is closed before a line goes after it.
+            if (at >= m_units && m_lastLineClosed && !m_changed.count(lastLineStart()))
+                out += lineEndBytes(m_lineEnd);
+            for (const QString &text : added->second)
+                out += encode(text, Code::Ascii) + lineEndBytes(m_lineEnd);
+            ++added;
         }
-        out += lineEndBytes(line.end);
-        id = after(line);
+        if (changed != m_changed.end() && changed->first == at) {
+            const Line line = lineAt(LineId{at, -1});
+            out += encode(changed->second.text, changed->second.code);
+            out += lineEndBytes(line.end);
+            copied = at + line.length + line.endUnits;
+            ++changed;
+        }
     }
+    copyTo(m_units);
     out += m_oddByte;
     return out;
+}
+
+// Where the file's last line starts.
+qsizetype IniText::lastLineStart() const
+{
+    qsizetype i = m_units;
+    while (i > 0 && unit(i - 1) != u'\n' && unit(i - 1) != u'\r')
+        --i;
+    return i;
 }
 
 quint32 IniText::nameHash(const Line &line, Piece name) const
@@ -440,6 +498,16 @@ template <typename Visit>
 void IniText::walk(LineId from, Visit &&visit) const
 {
     for (LineId id = from; !isEnd(id);) {
+        if (id.slot < 0) {
+            // A run of the file's empty lines, up to the next added line, is passed unseen.
+            const auto added = m_added.upper_bound(id.pos);
+            const qsizetype limit = added == m_added.end() ? m_units : added->first;
+            const qsizetype next = skipEmptyLines(id.pos, limit);
+            if (next != id.pos) {
+                id = LineId{next, added != m_added.end() && added->first == next ? 0 : -1};
+                continue;
+            }
+        }
         const Line line = lineAt(id);
         const Units units = unitsOf(line);
         if (visit(line, shapeOf(units, units.size)))

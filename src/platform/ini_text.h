@@ -70,6 +70,9 @@ private:
     char16_t unit(qsizetype i) const;
     const char *eightBit(qsizetype i) const { return m_bytes.constData() + m_offset + i; }
     std::pair<qsizetype, LineEnd> splitAt(qsizetype pos, qsizetype *endUnits) const;
+    LineEnd lineEndAt(qsizetype i, qsizetype *endUnits) const;
+    qsizetype skipEmptyLines(qsizetype pos, qsizetype limit) const;
+    qsizetype lastLineStart() const;
     LineId first() const;
     bool isEnd(LineId id) const { return id.slot < 0 && id.pos >= m_units; }
     Line lineAt(LineId id) const;
@@ -82,7 +85,7 @@ private:
 
     quint32 nameHash(const Line &line, Piece name) const;
     // Visits each line from the given one with its shape, up to the end or until the visit
-    // returns true.
+    // returns true. The file's empty lines (a line end alone) are passed without a visit.
     template <typename Visit>
     void walk(LineId from, Visit &&visit) const;
     std::optional<Line> findSection(QStringView section) const;

@@ -2,11 +2,14 @@
 #include "platform/desktop_services.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QTextDocument>
 #include <algorithm>
@@ -59,9 +62,18 @@ public:
 protected:
     bool event(QEvent *event) override
     {
+        // Once the text scrolls, the box keeps the size it was given: the message box's own
+        // sizing would measure the label again, unwrapped for a moment, inside its scroll area.
+        if (m_scroll && event->type() == QEvent::LayoutRequest) {
+            const bool handled = QDialog::event(event);
+            fitScreenHeight();
+            return handled;
+        }
         const bool handled = QMessageBox::event(event);
-        if (event->type() == QEvent::LayoutRequest)
+        if (event->type() == QEvent::LayoutRequest) {
             fitLongWords();
+            fitScreenHeight();
+        }
         return handled;
     }
 
@@ -69,16 +81,25 @@ protected:
     {
         QMessageBox::showEvent(event);
         fitLongWords();
+        fitScreenHeight();
+        const QScreen *shown = screen();
+        if (event->spontaneous() || !shown)
+            return;
+        const QRect area = shown->availableGeometry();
+        const QMargins frame = frameMargins();
+        QRect box = geometry().marginsAdded(frame);
         // The box centres on its owner; an owner not yet on screen (an error while loading
         // the settings at start-up) or hidden (hidden running) stands in a corner.
         QWidget *owner = parentWidget();
-        if (event->spontaneous() || (owner && owner->isVisible()))
-            return;
-        if (const QScreen *shown = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(shown->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        if (!owner || !owner->isVisible())
+            box.moveCenter(area.center());
+        // Whole on the screen, its buttons included, wherever its owner stands.
+        box.moveLeft(qMax(area.left(), qMin(box.left(), area.right() + 1 - box.width())));
+        box.moveTop(qMax(area.top(), qMin(box.top(), area.bottom() + 1 - box.height())));
+        // Moved by the difference, so that the toolkit's own idea of the frame stays as it is.
+        const QPoint shift = box.topLeft() - geometry().marginsAdded(frame).topLeft();
+        if (!shift.isNull())
+            move(pos() + shift);
     }
 
 private:
@@ -87,7 +108,7 @@ private:
     void fitLongWords()
     {
         const QScreen *shown = screen();
-        if (!m_label || !m_label->wordWrap() || !shown || !layout())
+        if (!m_label || !m_label->wordWrap() || !shown || !layout() || m_scroll)
             return;
         const QRect area = shown->availableGeometry();
         const int usual = qMin(area.width() / 2, 500);
@@ -106,7 +127,70 @@ private:
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
     }
 
+    // Before the box is on screen its frame is not known: the frames of the program's other
+    // windows stand for it, as the toolkit's own placing of a dialog takes them.
+    QMargins frameMargins() const
+    {
+        if (frameGeometry() != geometry())
+            return QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                            frameGeometry().right() - geometry().right(),
+                            frameGeometry().bottom() - geometry().bottom());
+        QMargins widest;
+        for (const QWidget *window : QApplication::topLevelWidgets()) {
+            if (window == this || !window->isVisible())
+                continue;
+            const QRect outer = window->frameGeometry(), inner = window->geometry();
+            widest.setTop(qMax(widest.top(), inner.top() - outer.top()));
+            widest.setBottom(qMax(widest.bottom(), outer.bottom() - inner.bottom()));
+            widest.setLeft(qMax(widest.left(), inner.left() - outer.left()));
+            widest.setRight(qMax(widest.right(), outer.right() - inner.right()));
+        }
+        return widest;
+    }
+
+    // A text taller than the screen scrolls inside a box as tall as the screen, so that the
+    // buttons below it stay on screen. The label moves into a scroll area once; the box keeps
+    // the width its text was given.
+    void fitScreenHeight()
+    {
+        const QScreen *shown = screen();
+        auto *grid = qobject_cast<QGridLayout *>(layout());
+        if (!m_label || !shown || !grid)
+            return;
+        const QMargins frame = frameMargins();
+        const int room = shown->availableGeometry().height() - frame.top() - frame.bottom();
+        if (!m_scroll) {
+            if (height() <= room)
+                return;
+            const int index = grid->indexOf(m_label);
+            if (index < 0)
+                return;
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(index, &row, &column, &rows, &columns);
+            delete grid->takeAt(index);
+            m_scroll = new QScrollArea(this);
+            m_scroll->setObjectName(QStringLiteral("messageScroll"));
+            m_scroll->setFrameShape(QFrame::NoFrame);
+            m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            m_scroll->setWidgetResizable(true);
+            m_scroll->viewport()->setAutoFillBackground(false);
+            m_scroll->setWidget(m_label);
+            m_label->setAutoFillBackground(false);
+            // The scroll area would widen the label to its longest word, which is broken
+            // inside instead (above).
+            m_label->setMinimumWidth(1);
+            grid->addWidget(m_scroll, row, column, rows, columns);
+            m_scrollWidth = width();
+            m_scroll->show();
+        }
+        if (size() != QSize(m_scrollWidth, room))
+            setFixedSize(m_scrollWidth, room);
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
     QLabel *m_label = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    int m_scrollWidth = 0;
 };
 
 // Window-modal and owned by the window, so timer ticks and tray clicks keep arriving while

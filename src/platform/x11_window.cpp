@@ -159,3 +159,26 @@ void X11Window::offerFixedFunctions(const QWidget *window)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, wid, hintsAtom, hintsAtom, 32, 5, hints.data());
     xcb_flush(c);
 }
+
+void X11Window::clearBeyond(const QWidget *window, QSize size, QRgb rgb)
+{
+    xcb_connection_t *c = connection();
+    const xcb_window_t handle = id(window);
+    if (!c || !handle)
+        return;
+    // The size on the server, whatever the window manager made of the last request.
+    auto geometry = owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, handle), nullptr));
+    if (!geometry || (geometry->width <= size.width() && geometry->height <= size.height()))
+        return;
+    // A true-colour pixel, opaque in a window with an alpha channel.
+    quint32 pixel = rgb & 0xFFFFFF;
+    if (geometry->depth == 32)
+        pixel |= 0xFF000000;
+    xcb_change_window_attributes(c, handle, XCB_CW_BACK_PIXEL, &pixel);
+    if (geometry->width > size.width())
+        xcb_clear_area(c, 0, handle, qint16(size.width()), 0, quint16(geometry->width - size.width()), geometry->height);
+    if (geometry->height > size.height())
+        xcb_clear_area(c, 0, handle, 0, qint16(size.height()), quint16(qMin<int>(size.width(), geometry->width)),
+                       quint16(geometry->height - size.height()));
+    xcb_flush(c);
+}

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRgb>
+#include <QSize>
 #include <QtGlobal>
 
 class QWidget;
@@ -22,6 +24,10 @@ void requestState(const QWidget *window, const QByteArray &state, bool add);
 void requestLayer(const QWidget *window, bool onTop);
 // Offers the window manager only moving, minimising and closing: no resize, no maximise.
 void offerFixedFunctions(const QWidget *window);
+// A window the window manager holds larger than the toolkit knows (a refused resize, under a
+// tiling window manager) shows, beyond `size`, the colour `rgb`: now and at every exposure.
+// Nothing for a window no larger than `size`.
+void clearBeyond(const QWidget *window, QSize size, QRgb rgb);
 // The atom of a name, 0 off X11.
 quint32 atom(const QByteArray &name);
 } // namespace X11Window

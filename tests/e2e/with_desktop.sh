@@ -44,7 +44,7 @@ done
 [ -n "${number:-}" ] || { echo "with_desktop: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$number"
 
-# The window manager: openbox unless TAVRIX_E2E_WM names another (icewm, fluxbox). Each gets
+# The window manager: openbox unless TAVRIX_E2E_WM names another (icewm, fluxbox, i3). Each gets
 # a private configuration with no panel of its own, so the tray host below is the only one.
 wm=${TAVRIX_E2E_WM:-openbox}
 command -v "$wm" >/dev/null || { echo "with_desktop: $wm is missing (run ./test.sh to install)" >&2; exit 1; }
@@ -97,6 +97,13 @@ case "$wm" in
       'session.screen0.toolbar.tools: clock' "session.keyFile: /etc/X11/fluxbox/keys" \
       "session.styleOverlay: $work/.fluxbox/overlay" >"$work/.fluxbox/init"
     HOME="$work" fluxbox -rc "$work/.fluxbox/init" >"$work/wm.log" 2>&1 &
+    WM_PID=$!
+    wm_ready_by_probe || wm_ready=no
+    ;;
+  i3)
+    # A private configuration of the fewest lines: no bar, no wizard, no user setup read.
+    printf '%s\n' '# i3 config file (v4)' 'font pango:monospace 8' 'focus_follows_mouse no' >"$work/i3.config"
+    HOME="$work" i3 -c "$work/i3.config" >"$work/wm.log" 2>&1 &
     WM_PID=$!
     wm_ready_by_probe || wm_ready=no
     ;;

@@ -8,6 +8,10 @@
  *   TAVRIX_SHIM_NO_FALLOCATE=1  posix_fallocate() answers EOPNOTSUPP (no room reserved)
  *   TAVRIX_SHIM_NO_CTIME=1      stat() and fstat() give the change time as the modification
  *                               time, as on file systems that keep no change time
+ *   TAVRIX_SHIM_NO_LOCKS=1      flock() fails with ENOLCK, as on a file system without locks
+ *   TAVRIX_SHIM_FSYNC_GATE=F    fsync() of a temporary file of a save logs "fsync-held <path>"
+ *                               and returns only once the file F exists: a slow disk, held
+ *                               for as long as a test needs
  * Each variable is read at every call, so a test switches them while it runs. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -17,7 +21,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #define MAX_FDS 4096
@@ -170,9 +176,33 @@ int fsync(int fd)
     if (!real)
         real = next_of("fsync");
     char path[4096];
-    if (watched_fd(fd, path, sizeof path))
+    if (watched_fd(fd, path, sizeof path)) {
         note("fsync %s", path);
+        const char *gate = getenv("TAVRIX_SHIM_FSYNC_GATE");
+        if (gate && *gate && strstr(path, ".tavrix-tmp.")) {
+            note("fsync-held %s", path);
+            const struct timespec pause = {0, 5 * 1000 * 1000};
+            while (access(gate, F_OK) != 0)
+                nanosleep(&pause, NULL);
+        }
+    }
     return real(fd);
+}
+
+int flock(int fd, int operation)
+{
+    static int (*real)(int, int);
+    if (!real)
+        real = next_of("flock");
+    char path[4096];
+    if (watched_fd(fd, path, sizeof path)) {
+        note("flock %s %s", path, (operation & LOCK_EX) ? "exclusive" : (operation & LOCK_SH) ? "shared" : "unlock");
+        if (enabled("TAVRIX_SHIM_NO_LOCKS")) {
+            errno = ENOLCK;
+            return -1;
+        }
+    }
+    return real(fd, operation);
 }
 
 int fchmod(int fd, mode_t mode)
