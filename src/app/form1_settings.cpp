@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The settings: applied to the controls at load and reset, read back from them for the save.
+// The settings: the key table bound to the controls, written onto them at load and reset, and
+// read back as they change into the settings value that a save writes.
 #include "app/form1.h"
 
 #include "display/clock_face.h"
@@ -51,7 +52,8 @@ ClockFace::Stack stackOf(StackLook ClockSettings::*stack)
     return stack == &ClockSettings::time ? ClockFace::Time : ClockFace::Date;
 }
 
-// A font panel, or a colour swatch: a stack's own colours are its font's, on the font panel.
+// Whether a key sits on a stack's font panel: all of the stack's keys but its volume colour,
+// which has a swatch of its own.
 template <typename T>
 bool onFontPanel(const SettingField<T> &field)
 {
@@ -107,7 +109,11 @@ void TForm1::bindSettingControls()
         QObject *control = findChild<QObject *>(key.control);
         if (!control)
             qFatal("The setting %s has no control named %s", qPrintable(key.name), qPrintable(key.control));
+        const bool sameControl = !m_settingControls.empty() && m_settingControls.back() == control;
         m_settingControls.push_back(control);
+        // A stack's font keys share their panel: one connection.
+        if (sameControl)
+            continue;
         // Kept current as the user changes each control; a reaction's own changes (a font
         // chosen for a stack) are taken once the reaction is over.
         const auto changed = [this] {
