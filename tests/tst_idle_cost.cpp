@@ -114,10 +114,10 @@ void IdleCostTest::theDesktopBeeperStartsNoThreadBeforeItRings()
 
 void IdleCostTest::aHugeStoredSizeIsDrawnAsTheBoxAllows()
 {
-    WindowsFixture windows(QTime(12, 30, 45), "[Option]\r\nFontTime_size=3000\r\n");
+    WindowsFixture windows(QTime(12, 30, 45), "[Option]\r\nFontTime_size=512\r\n");
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
-    QCOMPARE(ui(form).Lab1_Time_Number->font().size, 3000);
+    QCOMPARE(ui(form).Lab1_Time_Number->font().size, 512);
     // Drawn at the size that fills the box's width, a few dozen points.
     QVERIFY(ui(form).Lab1_Time_Number->drawnSize() < 100);
     // Every second still shows: the next tick writes the next text.

@@ -318,13 +318,17 @@ void ReliabilityFaultsTest::readOnlyFileSurvivesReset()
     ui(form).Edit2_Long->setText(QStringLiteral("8"));
     ui(form).Edit3_Message->setText(QStringLiteral("changed"));
 
-    // The delete fails, for root too, and the load reads the file that is still there.
-    ui(form).Pan2_ResetClick();
+    // The delete fails, for root too, and the load reads the file that is still there; the
+    // error box says the file stayed.
+    ui(form).Pan1_OptionClick();
+    ui(form).PageControl1->setCurrentWidget(ui(form).TSheet_Other);
+    QTest::mouseClick(ui(form).Pan2_Reset, Qt::LeftButton);
     QCOMPARE(readAll(w.settingsPath()), stored);
     QCOMPARE(ui(form).Edit3_Message->text(), QStringLiteral("Только чтение"));
     QCOMPARE(ui(form).Edit2_Long->text(), QStringLiteral("3"));
     QVERIFY(ui(form).CBox_Save->isChecked());
-    QVERIFY(w.fake.messages.texts(QStringLiteral("error")).isEmpty());
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
+             QStringList{QStringLiteral("Unable to delete .\\Tavrix2_0.ini.")});
     QCOMPARE(ui(form).PageControl1->currentWidget(), ui(form).TSheet_Other);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ini_file.h"
 #include "platform/integer_rule.h"
 #include "platform/painted_items.h"
+#include "settings/setting_keys.h"
 #include "support/settings_file.h"
 #include "support/windows_fixture.h"
 
@@ -142,7 +143,7 @@ void ReliabilityHostileTest::pasteIntoEditBox()
     form.close();
     QCOMPARE(w->programEnds, 1);
     const QByteArray file = readAll(w->settingsPath());
-    QCOMPARE(linesOf(file).size(), 28);
+    QCOMPARE(linesOf(file).size(), 1 + qsizetype(settingKeys().size()));
     w.reset();
 
     auto next = startOn(file, "the saved file");
@@ -211,7 +212,7 @@ void ReliabilityHostileTest::hundredThousandKeys()
     qInfo("save into 100,000 keys: %lld ms", clock.elapsed());
     QCOMPARE(w->programEnds, 1);
     const QStringList lines = linesOf(readAll(w->settingsPath()));
-    QCOMPARE(lines.size(), 1 + 100000 + 27);
+    QCOMPARE(lines.size(), 1 + 100000 + qsizetype(settingKeys().size()));
     QCOMPARE(lines[100000], QStringLiteral("Key99999=99999"));
     QVERIFY(lines.contains(QStringLiteral("Long=3")));
 }
@@ -234,7 +235,7 @@ void ReliabilityHostileTest::carriageReturnsOnly()
     const QByteArray saved = readAll(w->settingsPath());
     QVERIFY(saved.startsWith("[Option]\rMessage=Привет\rLong=5\rCBox_V=1\r"));
     QVERIFY(!saved.contains('\n'));
-    QCOMPARE(saved.count('\r'), 1 + 27);
+    QCOMPARE(saved.count('\r'), 1 + qsizetype(settingKeys().size()));
     w.reset();
     auto next = startOn(saved, "the saved file");
     QCOMPARE(ui(next->form1).Edit2_Long->text(), QStringLiteral("5"));

@@ -104,6 +104,9 @@ private slots:
     void endBeforeTheStartCompletes();
     void ownEndIsNoSessionEnd_data();
     void ownEndIsNoSessionEnd();
+    void signalDuringTheClosingSaveEndsByIt_data();
+    void signalDuringTheClosingSaveEndsByIt();
+    void processExitSavesTheValue();
     void firingCutShortOpensNothing();
     void ignoredHangupStaysIgnored();
     void watcherReportsEachSignalAndRestoresHandlers();
@@ -339,6 +342,72 @@ void SessionEndTest::ownEndIsNoSessionEnd()
     QCOMPARE(errors.text(), QString());
     QCOMPARE(w.programEnds, 1);
     QVERIFY(!form->sessionEnded());
+}
+
+void SessionEndTest::signalDuringTheClosingSaveEndsByIt_data()
+{
+    QTest::addColumn<bool>("loopRuns");
+    QTest::newRow("the loop ends before it reads the signal") << false;
+    QTest::newRow("the loop reads it while it ends") << true;
+}
+
+// Esc saves and ends the program; a SIGTERM that comes meanwhile waits in the watcher's pipe.
+// The program still ends by that signal, with one save, and no session end on top.
+void SessionEndTest::signalDuringTheClosingSaveEndsByIt()
+{
+    QFETCH(bool, loopRuns);
+    WindowsFixture w;
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    SessionEnd sessionEnd(form);
+    form->setEndProgramHandler([&w] {
+        ++w.programEnds;
+        QCoreApplication::quit();
+    });
+    ui(form).CBox_Save->setChecked(true);
+    ui(form).Edit2_Long->setText(QStringLiteral("3"));
+    const auto closeAsTheSignalComes = [form] {
+        ::raise(SIGTERM);
+        form->close();
+    };
+    StderrCapture errors;
+    if (loopRuns)
+        QCOMPARE(runEventLoop(closeAsTheSignalComes), 0);
+    else
+        closeAsTheSignalComes();
+    QCOMPARE(sessionEnd.endingSignal(), SIGTERM);
+    QCOMPARE(w.programEnds, 1);
+    QVERIFY(!form->sessionEnded());
+    QCOMPARE(errors.text(), QString());
+    QVERIFY(hasLine(readAll(w.settingsPath()), "Long=3"));
+}
+
+// The toolkit ends the process by exit() when its display is gone: the settings value, kept
+// as the controls changed, is saved then, once, when asked for and not saved already.
+void SessionEndTest::processExitSavesTheValue()
+{
+    WindowsFixture w;
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    form->saveAtProcessExit();
+    QVERIFY(!QFile::exists(w.settingsPath()));
+
+    QTest::mouseClick(ui(form).CBox_Save, Qt::LeftButton);
+    ui(form).Edit3_Message->setFocus();
+    ui(form).Edit3_Message->selectAll();
+    QTest::keyClicks(ui(form).Edit3_Message, QStringLiteral("typed last"));
+    form->saveAtProcessExit();
+    QVERIFY(hasLine(readAll(w.settingsPath()), "Message=typed last"));
+
+    // Saved at the close, the same value is not written again.
+    form->saveSettings();
+    QFile::remove(w.settingsPath());
+    form->saveAtProcessExit();
+    QVERIFY(!QFile::exists(w.settingsPath()));
+    // Changed since, it is.
+    QTest::keyClicks(ui(form).Edit3_Message, QStringLiteral("!"));
+    form->saveAtProcessExit();
+    QVERIFY(hasLine(readAll(w.settingsPath()), "Message=typed last!"));
 }
 
 void SessionEndTest::firingCutShortOpensNothing()

@@ -6,6 +6,7 @@
 #include "platform/painted_items.h"
 #include "platform/text_codec.h"
 #include "platform/window_order.h"
+#include "settings/setting_keys.h"
 #include "support/settings_file.h"
 #include "support/windows_fixture.h"
 
@@ -164,10 +165,15 @@ private slots:
     void dateLinkOff();
     void otherLetterCase();
     void longMessageIsCut();
+    void outOfRangeFontSize_data();
+    void outOfRangeFontSize();
     void showTimeRead_data();
     void showTimeRead();
     void showTimeReadNeverChecks();
     void reset();
+    void resetThatCannotDeleteSaysSo_data();
+    void resetThatCannotDeleteSaysSo();
+    void settingsValueFollowsEachControl();
     void readOnlyFileKeepsWindowOpen();
     void resetThroughLinkKeepsLink();
     void fifoAtPathNeverWaits();
@@ -208,7 +214,10 @@ void SettingsTest::saveFromDefaultsWritesAllKeysInOrder()
     ui(w.form1).CBox_Save->setChecked(true);
     w.form1->close();
     QCOMPARE(w.programEnds, 1);
-    QCOMPARE(readAll(w.settingsPath()), lines(DefaultLines));
+    // The ancestor's keys, then a line for each newer key of the table.
+    const QByteArray saved = readAll(w.settingsPath());
+    QCOMPARE(saved.left(lines(DefaultLines).size()), lines(DefaultLines));
+    QCOMPARE(fileLines(w).size(), 1 + qsizetype(settingKeys().size()));
     QVERIFY(w.fake.messages.shown.isEmpty());
 }
 
@@ -275,12 +284,19 @@ void SettingsTest::ancestorFileLoadsAndSavesUnchanged()
     QVERIFY(ui(f).CBox_Save->isChecked());
     QVERIFY(ui(f).CBox_Top->isChecked());
 
-    // The show-time read takes the stored "stay on top" off, and the save writes it back.
+    // The show-time read takes the stored "stay on top" off, and the save writes it back:
+    // every byte as it was, and a line for each newer key at the end of the section.
     QVERIFY(w.show());
     QVERIFY(!ui(f).CBox_Top->isChecked());
     f.close();
     QCOMPARE(w.programEnds, 1);
-    QCOMPARE(readAll(w.settingsPath()), ancestorFile());
+    const QByteArray saved = readAll(w.settingsPath());
+    QCOMPARE(saved.left(ancestorFile().size()), ancestorFile());
+    QStringList added = QString::fromUtf8(saved.mid(ancestorFile().size())).split(QStringLiteral("\r\n"));
+    QCOMPARE(added.takeLast(), QString());
+    QCOMPARE(qsizetype(settingKeys().size()), ProgramKeys.size() + added.size());
+    for (qsizetype i = 0; i < added.size(); ++i)
+        QVERIFY(added[i].startsWith(settingKeys()[ProgramKeys.size() + i].name + QLatin1Char('=')));
 }
 
 void SettingsTest::colourSpellings_data()
@@ -447,15 +463,17 @@ void SettingsTest::fontLimits()
         QCOMPARE(label->font().name, cut);
         QCOMPARE(label->font().size, 200);
     }
-    // An empty name keeps the name the font had.
+    // An empty name keeps the name the font had; a size no font is drawn in keeps the default.
     QCOMPARE(ui(f).Pan2_FD->caption(), QStringLiteral("Times New Roman"));
-    QCOMPARE(ui(f).Lab1_Date_Number->font().size, -5);
+    QCOMPARE(ui(f).Lab1_Date_Number->font().size, 50);
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
+             QStringList{QStringLiteral("FontDate_size: -5 is not a font size from 1 to 512 points.")});
 
     f.saveSettings();
     QCOMPARE(fileValue(w, QStringLiteral("FontTime_name")), cut);
     QCOMPARE(fileValue(w, QStringLiteral("FontTime_size")), QStringLiteral("200"));
     QCOMPARE(fileValue(w, QStringLiteral("FontDate_name")), QStringLiteral("Times New Roman"));
-    QCOMPARE(fileValue(w, QStringLiteral("FontDate_size")), QStringLiteral("-5"));
+    QCOMPARE(fileValue(w, QStringLiteral("FontDate_size")), QStringLiteral("50"));
 }
 
 void SettingsTest::systemBackground_data()
@@ -524,16 +542,68 @@ void SettingsTest::otherLetterCase()
     // The keys are found and replaced where they stand; the rest join the same section.
     QCOMPARE(saved.mid(0, 4), (QStringList{QStringLiteral("[OPTION]"), QStringLiteral("long=3"),
                                            QStringLiteral("MESSAGE=Подъём"), QStringLiteral("cbox_save=1")}));
-    QCOMPARE(saved.size(), 28);
+    QCOMPARE(saved.size(), 1 + qsizetype(settingKeys().size()));
     QVERIFY(!saved.contains(QStringLiteral("[Option]")));
     QVERIFY(saved.contains(QStringLiteral("FontTime_name=Times New Roman")));
 }
 
 void SettingsTest::longMessageIsCut()
 {
-    const QString message = QString(3000, QChar(u'ж'));
-    WindowsFixture w(QTime(14, 0), settingsFile({{"Message", message}}));
+    const QString message = QString(3001, QChar(u'ж'));
+    WindowsFixture w(QTime(14, 0), settingsFile({{"Message", message}, {"CBox_Save", "1"}}));
     QCOMPARE(ui(w.form1).Edit3_Message->text(), message.left(2047));
+
+    // The close saves, and the message nobody changed stays whole in the file.
+    QVERIFY(w.show());
+    ui(w.form1).Edit2_Long->setText(QStringLiteral("4"));
+    w.form1->close();
+    QCOMPARE(w.programEnds, 1);
+    QCOMPARE(fileValue(w, QStringLiteral("Message")), message);
+    QCOMPARE(fileValue(w, QStringLiteral("Long")), QStringLiteral("4"));
+    // Changed, it is written as it now is.
+    ui(w.form1).Edit3_Message->setText(message.left(2046));
+    w.form1->saveSettings();
+    QCOMPARE(fileValue(w, QStringLiteral("Message")), message.left(2046));
+}
+
+void SettingsTest::outOfRangeFontSize_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("size"); // 0: the default, and the box names the value
+    for (const char *bad : {"0", "-50", "513", "65535", "2147483647", "-2147483648"})
+        QTest::newRow(bad) << QString::fromLatin1(bad) << 0;
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("512") << "512" << 512;
+    // Not a number at all: the default, silently.
+    QTest::newRow("word") << "big" << 50;
+}
+
+void SettingsTest::outOfRangeFontSize()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, size);
+    WindowsFixture w(QTime(14, 0), settingsFile({{"FontTime_name", "Arial"},
+                                                 {"FontTime_size", stored},
+                                                 {"FontTime_col", "clBlue"},
+                                                 {"FontDate_size", "30"},
+                                                 {"Long", "3"},
+                                                 {"CBox_Save", "1"}}));
+    TForm1 &f = *w.form1;
+    const int shown = size ? size : 50;
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
+             size ? QStringList{}
+                  : QStringList{QStringLiteral("FontTime_size: %1 is not a font size from 1 to 512 points.")
+                                    .arg(stored)});
+    for (PaintedLabel *label : {ui(f).Lab1_Time_Number, ui(f).Lab1_TV1, ui(f).Lab1_Time_Shade})
+        QCOMPARE(label->font().size, shown);
+    // The other keys are read as stored.
+    QCOMPARE(ui(f).Lab1_Time_Number->font().name, QStringLiteral("Arial"));
+    QCOMPARE(ui(f).Lab1_Time_Number->font().colour, Colours::clBlue);
+    QCOMPARE(ui(f).Lab1_Date_Number->font().size, 30);
+    QCOMPARE(ui(f).Edit2_Long->text(), QStringLiteral("3"));
+    QVERIFY(ui(f).CBox_Save->isChecked());
+    f.saveSettings();
+    QCOMPARE(fileValue(w, QStringLiteral("FontTime_size")), QString::number(shown));
 }
 
 void SettingsTest::showTimeRead_data()
@@ -621,6 +691,82 @@ void SettingsTest::reset()
     // The reset writes nothing; closing with the box unchecked leaves no file.
     f.close();
     QVERIFY(!QFileInfo::exists(w.settingsPath()));
+}
+
+void SettingsTest::resetThatCannotDeleteSaysSo_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("read-only file") << false;
+    QTest::newRow("read-only folder") << true;
+}
+
+// The file stays: the error box says so, and the reset goes on, its load reading the file.
+void SettingsTest::resetThatCannotDeleteSaysSo()
+{
+    QFETCH(bool, readOnlyFolder);
+    const QByteArray file = settingsFile({{"Long", "3"}, {"CBox_V", "1"}, {"CBox_Save", "1"}});
+    WindowsFixture w(QTime(14, 0), file);
+    TForm1 &f = *w.form1;
+    const QByteArray path = QFile::encodeName(readOnlyFolder ? w.folder.path() : w.settingsPath());
+    QCOMPARE(::chmod(path.constData(), readOnlyFolder ? 0555 : 0444), 0);
+    auto writable = qScopeGuard([&] { ::chmod(path.constData(), readOnlyFolder ? 0755 : 0644); });
+    if (readOnlyFolder && ::access(path.constData(), W_OK) == 0)
+        QSKIP("This user writes into read-only folders (root)");
+    QVERIFY(w.show());
+    ui(f).Edit2_Long->setText(QStringLiteral("5"));
+    ui(f).Pan1_OptionClick();
+    ui(f).PageControl1->setCurrentWidget(ui(f).TSheet_Other);
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTest::mouseClick(ui(f).Pan2_Reset, Qt::LeftButton);
+
+    QCOMPARE(w.fake.messages.texts(QStringLiteral("error")),
+             QStringList{QStringLiteral("Unable to delete .\\Tavrix2_0.ini.")});
+    QCOMPARE(readAll(w.settingsPath()), file);
+    QCOMPARE(ui(f).Edit2_Long->text(), QStringLiteral("3"));
+    QVERIFY(ui(f).CBox_V->isChecked());
+    QVERIFY(ui(f).CBox_Save->isChecked());
+    QCOMPARE(f.width(), 580);
+    QCOMPARE(ui(f).PageControl1->currentWidget(), ui(f).TSheet_Other);
+}
+
+// The settings value follows each control as it changes, the look chosen in a dialog
+// included, without a save reading the controls.
+void SettingsTest::settingsValueFollowsEachControl()
+{
+    WindowsFixture w;
+    TForm1 &f = *w.form1;
+    QVERIFY(w.show());
+    const ClockSettings &value = f.settingsValue();
+    QCOMPARE(value, ClockSettings{});
+
+    ui(f).Pan1_OptionClick();
+    ui(f).Edit3_Message->setFocus();
+    ui(f).Edit3_Message->selectAll();
+    QTest::keyClicks(ui(f).Edit3_Message, QStringLiteral("Wake up"));
+    QCOMPARE(value.message, QStringLiteral("Wake up"));
+    QTest::mouseClick(ui(f).settingControl<QCheckBox>(QStringLiteral("CBox_Save")), Qt::LeftButton);
+    QVERIFY(value.saveOnExit);
+    ui(f).Edit2_Long->setText(QStringLiteral("2"));
+    QCOMPARE(value.shadowDistance, 2);
+
+    ui(f).PageControl1->setCurrentWidget(ui(f).TSheet_Option);
+    const FontSpec chosen{QStringLiteral("DejaVu Sans"), 44, Colours::clGreen, false, true};
+    w.fake.dialogs.fonts.push_back(chosen);
+    QTest::mouseClick(ui(f).Pan2_FT, Qt::LeftButton);
+    QCOMPARE(value.time.font(), chosen);
+    // The linked date took the time's look.
+    QCOMPARE(value.date.font(), chosen);
+    ui(f).PageControl1->setCurrentWidget(ui(f).TSheet_Other);
+    w.fake.dialogs.colours.push_back(Colours::clTeal);
+    QTest::mouseClick(ui(f).Pan2_col_Label, Qt::LeftButton);
+    QCOMPARE(value.captionColour, Colours::clTeal);
+
+    // Every key of the table is the control's: what a save would read from the controls now.
+    f.saveSettings();
+    QCOMPARE(fileValue(w, QStringLiteral("Message")), QStringLiteral("Wake up"));
+    QCOMPARE(fileValue(w, QStringLiteral("FontTime_size")), QStringLiteral("44"));
+    QCOMPARE(fileValue(w, QStringLiteral("col_Label")), QStringLiteral("clTeal"));
+    QCOMPARE(fileLines(w).size(), 1 + qsizetype(settingKeys().size()));
 }
 
 void SettingsTest::readOnlyFileKeepsWindowOpen()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings as a value and the file that keeps them, without a window.
+#include "settings/setting_keys.h"
 #include "settings/settings_file.h"
 
 #include "support/settings_file.h"
@@ -51,7 +52,12 @@ private slots:
         for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts))
             if (!line.startsWith(QLatin1Char('[')))
                 keys << line.section(QLatin1Char('='), 0, 0);
-        QCOMPARE(keys, ProgramKeys);
+        QStringList table;
+        for (const SettingKey &key : settingKeys())
+            table << key.name;
+        QCOMPARE(keys, table);
+        // The keys the ancestor's files hold come first, in their order.
+        QCOMPARE(table.mid(0, ProgramKeys.size()), ProgramKeys);
         QVERIFY(text.contains(QStringLiteral("col_Fon=clBtnFace")));
         QVERIFY(text.contains(QStringLiteral("CBox_Top=1")));
     }

@@ -30,12 +30,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
+#include <utility>
 
 namespace {
 const FontSpec WindowFont{QStringLiteral("MS Sans Serif"), 8, Colours::clNavy};
@@ -125,7 +127,9 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      m_desktop(desktop), m_colour(Defaults.backgroundColour), m_fontColour(Defaults.captionColour)
+      m_desktop(desktop), m_settings(std::make_unique<ClockSettings>()),
+      m_savedSettings(std::make_unique<ClockSettings>()), m_colour(Defaults.backgroundColour),
+      m_fontColour(Defaults.captionColour)
 {
     setObjectName(QStringLiteral("Form1"));
     m_paintLog = qEnvironmentVariableIsSet("TAVRIX_PAINT_LOG");
@@ -175,6 +179,7 @@ void TForm1::completeStart()
     createOtherPage();
     nameControls();
     connectReactions();
+    bindSettingControls();
     describeControls();
     react([this] { FormActivate(); });
     // Made after the window showed, the pages do not show with it: shown now, the page in
@@ -556,7 +561,14 @@ void TForm1::connectReactions()
 
 void TForm1::react(const std::function<void()> &reaction)
 {
-    Errors::guard(m_desktop.messages, this, reaction);
+    Errors::guard(m_desktop.messages, this, [&] {
+        // What a reaction changed reaches the settings value before any box it raises.
+        const auto settle = qScopeGuard([this] {
+            if (std::exchange(m_settingsChanged, false))
+                takeSettings();
+        });
+        reaction();
+    });
 }
 
 void TForm1::paintEvent(QPaintEvent *event)

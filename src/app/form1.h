@@ -40,7 +40,8 @@ struct ClockSettings;
 //   form1_modes.cpp          modes, menu, shortcut keys, help, exit, close, stay on top
 //   form1_digits.cpp         time and date refresh, shadow placement, volume switch
 //   form1_appearance.cpp     fonts and colours
-//   form1_settings.cpp       load, save, show-time read, reset
+//   form1_settings.cpp       the key table bound to the controls, the settings value,
+//                            load, save, show-time read, reset
 //   form1_alarm.cpp          the alarm page; hands its button and timers to the alarm's run
 //   form1_tray.cpp           the tray indicator and hidden running
 //   form1_accessibility.cpp  names for screen readers
@@ -95,6 +96,13 @@ public:
     // The texts of the stored values that could not be read; each kept its key's default.
     QStringList loadSettings();
     void saveSettings();
+    // The settings as the controls show them, kept current as each changes: what a save
+    // writes, and what an end that may not touch a widget saves.
+    const ClockSettings &settingsValue() const;
+    // The process ends by exit() from under the event loop (the display is gone): saves the
+    // settings value when "Сохранять при выходе" is checked and it is not saved yet. Touches
+    // no widget, and tells a failure on standard error.
+    void saveAtProcessExit();
 
     // ---- Alarm ----
     bool alarmArmed() const;
@@ -228,6 +236,11 @@ private:
     void applySettings(const ClockSettings &settings);
     // The settings as the controls hold them now.
     ClockSettings currentSettings() const;
+    // Each key of the settings table finds its control by its object name; a change of one
+    // takes the settings value afresh.
+    void bindSettingControls();
+    void takeSettings();
+    void swatchTakesEffect(const BevelPanel *swatch);
     void readStayOnTop();
 
     static QString alarmCaption(bool armed);
@@ -283,6 +296,13 @@ private:
     Desktop m_desktop;
     TForm2 *Form2 = nullptr;
     std::unique_ptr<SettingsFile> m_settingsFile;
+    // The settings value and the last one saved; the controls of the settings' keys, in the
+    // order of the key table.
+    std::unique_ptr<ClockSettings> m_settings;
+    std::unique_ptr<ClockSettings> m_savedSettings;
+    std::vector<QObject *> m_settingControls;
+    bool m_settingsChanged = false;
+    bool m_settingsSaved = false;
     Alarm *m_alarm = nullptr;
     AlarmRun *m_alarmRun = nullptr;
     std::function<TForm2 *()> m_makeHelpWindow;

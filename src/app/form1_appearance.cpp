@@ -30,12 +30,12 @@ bool chooseStackFont(const Desktop &desktop, QWidget *owner, ClockFace &face,
     if (!chosen)
         return false;
 
+    // The stack first: the settings value takes the size from it when the panel changes.
+    face.setFont(look.stack, *chosen, swatchColour(shadeSwatch), swatchColour(look.volumeSwatch));
     look.fontPanel->setCaption(chosen->name);
     FontSpec panelFont = *chosen;
     panelFont.size = FontPanelPoints;
     look.fontPanel->setOwnFont(panelFont);
-
-    face.setFont(look.stack, *chosen, swatchColour(shadeSwatch), swatchColour(look.volumeSwatch));
     return true;
 }
 
@@ -56,11 +56,11 @@ void TForm1::Pan2_FTClick()
                                         {Pan2_FT, ClockFace::Time, Pan2_col_VT}, Pan2_col_Shade);
     if (!chosen || !CBox_Font->isChecked())
         return;
+    m_face->copyTimeFontsToDate();
     Pan2_FD->setCaption(Pan2_FT->caption());
     if (Pan2_FT->ownFont())
         Pan2_FD->setOwnFont(*Pan2_FT->ownFont());
     Pan2_col_VD->setColour(swatchColour(Pan2_col_VT));
-    m_face->copyTimeFontsToDate();
 }
 
 void TForm1::Pan2_FDClick()
@@ -110,6 +110,7 @@ void TForm1::Pan2_col_LabelClick()
 void TForm1::CBox_FontClick()
 {
     if (CBox_Font->isChecked()) {
+        m_face->copyTimeFontsToDate();
         Pan2_FD->setEnabled(false);
         Lab2_col_VD->setEnabled(false);
         Pan2_col_VD->setEnabled(false);
@@ -118,7 +119,6 @@ void TForm1::CBox_FontClick()
         if (Pan2_FT->ownFont())
             Pan2_FD->setOwnFont(*Pan2_FT->ownFont());
         Pan2_FD->setCaption(Pan2_FT->caption());
-        m_face->copyTimeFontsToDate();
     } else {
         Pan2_FD->setEnabled(true);
         Lab2_col_VD->setEnabled(true);

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The settings: applied to the controls at load and reset, read back from them for the save.
+// The settings: the key table bound to the controls, written onto them at load and reset, and
+// read back as they change into the settings value that a save writes.
 #include "app/form1.h"
 
 #include "display/clock_face.h"
+#include "platform/app_error.h"
 #include "platform/bevel_panel.h"
 #include "platform/edit_box.h"
 #include "platform/integer_rule.h"
+#include "settings/setting_keys.h"
 #include "settings/settings_file.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
+#include <type_traits>
 
 namespace {
 const ClockSettings Defaults;
@@ -33,26 +37,110 @@ FontSpec storedFont(const StackLook &look, FontSpec font)
 void applyStackLook(const StackLook &look, BevelPanel *panel, ClockFace &face,
                     ClockFace::Stack stack, BevelPanel *volumeSwatch, const BevelPanel *shadeSwatch)
 {
-    FontSpec font = storedFont(look, panel->ownFont().value_or(FontSpec{}));
-    panel->setOwnFont(font);
-    panel->setCaption(font.name);
-
+    const FontSpec panelFont = storedFont(look, panel->ownFont().value_or(FontSpec{}));
+    FontSpec font = panelFont;
     font.size = look.fontSize;
     volumeSwatch->setColour(look.volumeColour);
+    // The stack first: the settings value takes the size from it when the panel changes.
     face.setFont(stack, font, swatchColour(shadeSwatch), swatchColour(volumeSwatch));
+    panel->setOwnFont(panelFont);
+    panel->setCaption(panelFont.name);
 }
 
-StackLook readStackLook(const BevelPanel *panel, const FontSpec &stackFont,
-                        const BevelPanel *volumeSwatch)
+ClockFace::Stack stackOf(StackLook ClockSettings::*stack)
 {
-    StackLook look;
-    look.setFont(panel->ownFont().value_or(FontSpec{}));
-    // The panel shows its caption small: the size is the stack's.
-    look.fontSize = stackFont.size;
-    look.volumeColour = swatchColour(volumeSwatch);
-    return look;
+    return stack == &ClockSettings::time ? ClockFace::Time : ClockFace::Date;
+}
+
+// Whether a key sits on a stack's font panel: all of the stack's keys but its volume colour,
+// which has a swatch of its own.
+template <typename T>
+bool onFontPanel(const SettingField<T> &field)
+{
+    if constexpr (std::is_same_v<T, TColor>)
+        return field.stack && field.inStack != &StackLook::volumeColour;
+    else
+        return field.stack != nullptr;
+}
+
+// The value a key's control shows now; previous when the control holds no value of the kind
+// (a distance box's text while its reaction has yet to mend it).
+template <typename T>
+T shownValue(const QObject *control, const SettingField<T> &field, const ClockFace &face,
+             const T &previous)
+{
+    if (onFontPanel(field)) {
+        StackLook look;
+        look.setFont(qobject_cast<const BevelPanel *>(control)->ownFont().value_or(FontSpec{}));
+        // The panel shows its caption small: the size is the stack's.
+        look.fontSize = face.font(stackOf(field.stack)).size;
+        return look.*field.inStack;
+    }
+    if constexpr (std::is_same_v<T, bool>) {
+        return qobject_cast<const QCheckBox *>(control)->isChecked();
+    } else if constexpr (std::is_same_v<T, QString>) {
+        return qobject_cast<const EditBox *>(control)->text();
+    } else if constexpr (std::is_same_v<T, int>) {
+        return IntegerRule::read(qobject_cast<const EditBox *>(control)->text()).value_or(previous);
+    } else {
+        return swatchColour(qobject_cast<const BevelPanel *>(control));
+    }
+}
+
+// Writes a value onto its control; a check box or an edit box then runs its reaction, if the
+// value changed.
+template <typename T>
+void showValue(QObject *control, const T &value)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        qobject_cast<QCheckBox *>(control)->setChecked(value);
+    else if constexpr (std::is_same_v<T, QString>)
+        qobject_cast<EditBox *>(control)->setText(value);
+    else if constexpr (std::is_same_v<T, int>)
+        qobject_cast<EditBox *>(control)->setText(QString::number(value));
+    else
+        qobject_cast<BevelPanel *>(control)->setColour(value);
 }
 } // namespace
+
+void TForm1::bindSettingControls()
+{
+    for (const SettingKey &key : settingKeys()) {
+        QObject *control = findChild<QObject *>(key.control);
+        if (!control)
+            qFatal("The setting %s has no control named %s", qPrintable(key.name), qPrintable(key.control));
+        const bool sameControl = !m_settingControls.empty() && m_settingControls.back() == control;
+        m_settingControls.push_back(control);
+        // A stack's font keys share their panel: one connection.
+        if (sameControl)
+            continue;
+        // Kept current as the user changes each control; a reaction's own changes (a font
+        // chosen for a stack) are taken once the reaction is over.
+        const auto changed = [this] {
+            m_settingsChanged = true;
+            takeSettings();
+        };
+        if (auto *box = qobject_cast<QCheckBox *>(control))
+            connect(box, &QCheckBox::toggled, this, changed);
+        else if (auto *edit = qobject_cast<EditBox *>(control))
+            connect(edit, &QLineEdit::textChanged, this, changed);
+        else if (auto *panel = qobject_cast<BevelPanel *>(control))
+            connect(panel, &BevelPanel::changed, this, changed);
+    }
+    takeSettings();
+}
+
+void TForm1::takeSettings()
+{
+    if (m_settingControls.empty())
+        return;
+    *m_settings = currentSettings();
+}
+
+const ClockSettings &TForm1::settingsValue() const
+{
+    return *m_settings;
+}
 
 QStringList TForm1::loadSettings()
 {
@@ -79,63 +167,74 @@ void TForm1::showStoredLook(const ClockSettings &settings)
                              .value_or(DistanceForBadText));
 }
 
+// Where a colour chosen for a swatch shows.
+void TForm1::swatchTakesEffect(const BevelPanel *swatch)
+{
+    const TColor colour = swatchColour(swatch);
+    if (swatch == Pan2_col_VT)
+        m_face->setVolumeColour(ClockFace::Time, colour);
+    else if (swatch == Pan2_col_VD)
+        m_face->setVolumeColour(ClockFace::Date, colour);
+    else if (swatch == Pan2_col_Shade)
+        m_face->setShadeColour(colour);
+    else if (swatch == Pan2_col_Fon)
+        // Even while "Windows" stays checked.
+        setColour(colour);
+    else if (swatch == Pan2_col_Label)
+        setFontColour(colour);
+}
+
+// The keys in the order of the file, each onto its control; a check box or an edit box runs
+// its reaction when its value changes, a swatch's colour shows where it takes effect.
 void TForm1::applySettings(const ClockSettings &settings)
 {
     CBox_Message->setChecked(true);
     CBox_OpenFile->setChecked(false);
-    Edit3_Message->setText(settings.message);
-    Edit3_OpenFile->setText(settings.openFile);
-
-    applyStackLook(settings.time, Pan2_FT, *m_face, ClockFace::Time, Pan2_col_VT, Pan2_col_Shade);
-    applyStackLook(settings.date, Pan2_FD, *m_face, ClockFace::Date, Pan2_col_VD, Pan2_col_Shade);
-
-    CBox_Font->setChecked(settings.dateLikeTime);
-
-    Pan2_col_Shade->setColour(settings.shadeColour);
-    m_face->setShadeColour(swatchColour(Pan2_col_Shade));
-
-    // The window takes the stored background even while "Windows" stays checked.
-    Pan2_col_Fon->setColour(settings.backgroundColour);
-    setColour(swatchColour(Pan2_col_Fon));
-    CBox_Fon->setChecked(settings.systemBackground);
-
-    Pan2_col_Label->setColour(settings.captionColour);
-    setFontColour(swatchColour(Pan2_col_Label));
-
-    Edit2_Long->setText(QString::number(settings.shadowDistance));
-
-    CBox_V->setChecked(settings.volumeOff);
+    const std::vector<SettingKey> &keys = settingKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        QObject *control = m_settingControls[i];
+        if (keys[i].load == SettingKey::Load::AtShow)
+            continue;
+        // A stack's font keys reach its font panel and the stack together, at the first.
+        if (control == Pan2_FT || control == Pan2_FD) {
+            if (i > 0 && m_settingControls[i - 1] == control)
+                continue;
+            const bool time = control == Pan2_FT;
+            applyStackLook(time ? settings.time : settings.date, time ? Pan2_FT : Pan2_FD, *m_face,
+                           time ? ClockFace::Time : ClockFace::Date,
+                           time ? Pan2_col_VT : Pan2_col_VD, Pan2_col_Shade);
+            continue;
+        }
+        std::visit([&](const auto &field) { showValue(control, field.of(settings)); }, keys[i].field);
+        if (auto *swatch = qobject_cast<BevelPanel *>(control))
+            swatchTakesEffect(swatch);
+    }
     // Once more even when the state did not change: this places the shadows, at the stored
     // distance from their final base.
     CBox_VClick();
-    // Stay on top is read when the window is shown.
-    CBox_Save->setChecked(settings.saveOnExit);
 }
 
 ClockSettings TForm1::currentSettings() const
 {
     ClockSettings settings;
-    settings.message = Edit3_Message->text();
-    settings.openFile = Edit3_OpenFile->text();
-    settings.time = readStackLook(Pan2_FT, m_face->font(ClockFace::Time), Pan2_col_VT);
-    settings.date = readStackLook(Pan2_FD, m_face->font(ClockFace::Date), Pan2_col_VD);
-    settings.dateLikeTime = CBox_Font->isChecked();
-    settings.shadeColour = swatchColour(Pan2_col_Shade);
-    settings.backgroundColour = swatchColour(Pan2_col_Fon);
-    settings.captionColour = swatchColour(Pan2_col_Label);
-    settings.shadowDistance = IntegerRule::toInt(Edit2_Long->text());
-    settings.systemBackground = CBox_Fon->isChecked();
-    settings.volumeOff = CBox_V->isChecked();
-    settings.stayOnTop = CBox_Top->isChecked();
-    settings.saveOnExit = CBox_Save->isChecked();
+    const std::vector<SettingKey> &keys = settingKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        std::visit(
+            [&](const auto &field) {
+                auto &value = field.of(settings);
+                value = shownValue(m_settingControls[i], field, *m_face, field.of(*m_settings));
+            },
+            keys[i].field);
     return settings;
 }
 
 void TForm1::saveSettings()
 {
-    const ClockSettings settings = currentSettings();
+    takeSettings();
     m_settingsFile = std::make_unique<SettingsFile>();
-    m_settingsFile->save(settings);
+    m_settingsFile->save(*m_settings);
+    *m_savedSettings = *m_settings;
+    m_settingsSaved = true;
 }
 
 void TForm1::readStayOnTop()
@@ -149,10 +248,20 @@ void TForm1::readStayOnTop()
 
 void TForm1::Pan2_ResetClick()
 {
-    // A failed delete is not reported: the load then reads the file that is still there. A
-    // read-only file is never deleted, not even by root.
-    SettingsFile::remove();
-    FormActivate();
+    // A file that stays (a read-only folder or file: not even root deletes those) is reported
+    // once the reset is done; the load reads it as it is.
+    const bool removed = SettingsFile::remove();
+    const QString notRemoved = QStringLiteral("Unable to delete %1").arg(SettingsFile::ShownName);
+    try {
+        FormActivate();
+    } catch (const AppError &error) {
+        // An unreadable value ends the reset; the box names the file that stayed first.
+        if (!removed)
+            throw AppError(Errors::boxText(notRemoved) + QLatin1Char('\n') + error.text());
+        throw;
+    }
     Pan1_OptionClick();
     PageControl1->setCurrentWidget(TSheet_Other);
+    if (!removed)
+        throw AppError(notRemoved);
 }

@@ -7,6 +7,8 @@
 #include "platform/app_error.h"
 #include "platform/edit_box.h"
 #include "platform/unix_signals.h"
+#include "settings/clock_settings.h"
+#include "settings/settings_file.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,11 +17,29 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
+
+namespace {
+// The window whose settings the process's exit() saves: the toolkit ends the process so when
+// its display goes (an X server killed or crashed), from under the event loop. A handler of
+// exit() can reach nothing else.
+TForm1 *windowToSaveAtExit = nullptr;
+
+extern "C" void saveAtExit()
+{
+    if (TForm1 *form1 = std::exchange(windowToSaveAtExit, nullptr))
+        form1->saveAtProcessExit();
+}
+} // namespace
 
 SessionEnd::SessionEnd(TForm1 *form1, QObject *parent)
     : QObject(parent), m_form1(form1), m_signals(new UnixSignals({SIGTERM, SIGHUP, SIGINT}, this))
 {
+    static const bool exitHandled = std::atexit(saveAtExit) == 0;
+    if (exitHandled)
+        windowToSaveAtExit = form1;
     connect(m_signals, &UnixSignals::received, this, &SessionEnd::signalled);
     // Direct connections: the session manager waits for the answer inside the request.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
@@ -33,7 +53,17 @@ SessionEnd::SessionEnd(TForm1 *form1, QObject *parent)
 
 SessionEnd::~SessionEnd()
 {
+    if (windowToSaveAtExit == m_form1)
+        windowToSaveAtExit = nullptr;
     qApp->removeEventFilter(this);
+}
+
+int SessionEnd::endingSignal()
+{
+    // A signal that came while the loop was ending (during the save at the close) is still
+    // in the pipe: the program ends by it all the same.
+    m_signals->readPending();
+    return m_endingSignal;
 }
 
 QStringList SessionEnd::restartCommand(const QStringList &proposed, const QString &programPath)
@@ -68,9 +98,12 @@ bool SessionEnd::eventFilter(QObject *watched, QEvent *event)
 
 void SessionEnd::signalled(int signalNumber)
 {
-    if (m_form1->sessionEnded())
+    if (m_form1->sessionEnded() || m_endingSignal)
         return;
     m_endingSignal = signalNumber;
+    // The program's own end is under way, its save done: it ends by the signal nonetheless.
+    if (m_form1->programEnding())
+        return;
     const char *name = sigabbrev_np(signalNumber);
     m_form1->sessionEnd(QStringLiteral("SIG%1 ended the session")
                             .arg(name ? QString::fromLatin1(name) : QString::number(signalNumber)));
@@ -95,6 +128,20 @@ void TForm1::sessionSave()
         saveSettings();
     } catch (const AppError &error) {
         // A box now would hold up the end of the session, and nobody may be there to see it.
+        tellOnStandardError(Errors::boxText(error.text()));
+    }
+}
+
+void TForm1::saveAtProcessExit()
+{
+    if (!m_startCompleted || !m_settings->saveOnExit
+        || (m_settingsSaved && *m_savedSettings == *m_settings))
+        return;
+    try {
+        SettingsFile().save(*m_settings);
+        *m_savedSettings = *m_settings;
+        m_settingsSaved = true;
+    } catch (const AppError &error) {
         tellOnStandardError(Errors::boxText(error.text()));
     }
 }

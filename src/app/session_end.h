@@ -12,7 +12,8 @@ class UnixSignals;
 // terminal, systemd or a session manager ending the session), and the X session manager's
 // order to end, which reaches the program as a quit it did not ask for itself. The session
 // manager's requests to save save the look, and tell it how to bring the clock back in the
-// folder whose settings file it uses.
+// folder whose settings file it uses. While it lives, an exit() from under the event loop (the
+// toolkit's own, when the display is gone) saves the settings value, as an end of the session.
 class SessionEnd : public QObject {
     Q_OBJECT
 
@@ -21,8 +22,9 @@ public:
     ~SessionEnd() override;
 
     // The signal that ended the session, or 0: the program then ends by that signal's
-    // default action, as whoever sent it expects.
-    int endingSignal() const { return m_endingSignal; }
+    // default action, as whoever sent it expects. A signal that came while the program was
+    // ending on its own (during the save at its close) counts as well.
+    int endingSignal();
 
     // The restart command the session manager is given: the one the toolkit proposes (the
     // program as started and its session options), but with the program's full path, which

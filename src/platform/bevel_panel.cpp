@@ -51,6 +51,7 @@ void BevelPanel::setColour(TColor colour)
         return;
     m_colour = colour;
     update();
+    emit changed();
 }
 
 void BevelPanel::setOwnFont(const FontSpec &font)
@@ -59,6 +60,7 @@ void BevelPanel::setOwnFont(const FontSpec &font)
         return;
     m_font = font;
     update();
+    emit changed();
 }
 
 void BevelPanel::drawBevel(QPainter &painter, QRect rect, Bevel bevel) const

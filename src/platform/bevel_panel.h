@@ -43,6 +43,8 @@ signals:
     // double click makes no click, as on the classic desktop.
     void clicked();
     void mouseUp(Qt::MouseButton button);
+    // The panel's own colour or font changed.
+    void changed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -28,12 +28,14 @@ public:
     // a session) sees it ended by that signal. Returns only if the default action is to go on.
     static void endBy(int signalNumber);
 
+    // Reports the signals that came and are not reported yet, at once: the event loop may end
+    // before it reads them.
+    void readPending();
+
 signals:
     void received(int signalNumber);
 
 private:
-    void readPending();
-
     int m_pipe[2] = {-1, -1};
     QSocketNotifier *m_notifier = nullptr;
     struct Previous {

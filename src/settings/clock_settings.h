@@ -8,6 +8,11 @@
 
 // The look of one digit stack as the settings keep it.
 struct StackLook {
+    // The font sizes a stored value may take, in points: the sizes the toolkit's font dialog
+    // takes in its size box, all of which the toolkit draws (beyond, its glyphs break up).
+    static constexpr int SmallestSize = 1;
+    static constexpr int LargestSize = 512;
+
     // An empty name, as a settings file may hold, leaves the stack's font name as it was.
     QString fontName = QStringLiteral("Times New Roman");
     int fontSize = 50;

@@ -4,96 +4,50 @@
 #include "platform/app_error.h"
 #include "platform/colour_text.h"
 #include "platform/ini_file.h"
+#include "settings/setting_keys.h"
 
+#include <QFileInfo>
 #include <variant>
-#include <vector>
 
 namespace {
 const QString Path = QStringLiteral("./Tavrix2_0.ini");
-// The name the user knows the file by, in the spelling of the program's Windows ancestor.
-const QString ShownName = QStringLiteral(".\\Tavrix2_0.ini");
 const QString Section = QStringLiteral("Option");
 // Longer font names are cut when they are set into a font.
 constexpr int MaxFontNameLength = 31;
 
-// Where a key's value lives: a member of the settings, or a member of one stack's look.
-template <typename T>
-struct Field {
-    T ClockSettings::*own = nullptr;
-    StackLook ClockSettings::*stack = nullptr;
-    T StackLook::*inStack = nullptr;
-
-    T &of(ClockSettings &settings) const { return own ? settings.*own : settings.*stack.*inStack; }
-    const T &of(const ClockSettings &settings) const
-    {
-        return own ? settings.*own : settings.*stack.*inStack;
-    }
-};
-
-// The kind of a key is the type of its member: texts, integers, booleans and colours.
-using AnyField = std::variant<Field<QString>, Field<int>, Field<bool>, Field<TColor>>;
-
-struct Key {
-    QString name;
-    AnyField field;
-};
-
-template <typename T>
-Key key(const char *name, T ClockSettings::*member)
+bool isFontSize(const SettingKey &k)
 {
-    return {QLatin1String(name), Field<T>{member, nullptr, nullptr}};
+    const auto *field = std::get_if<SettingField<int>>(&k.field);
+    return field && field->inStack == &StackLook::fontSize;
 }
 
-template <typename T>
-Key key(const QString &name, StackLook ClockSettings::*stack, T StackLook::*member)
+// A text at the reading limit may be the cut form of a longer stored one.
+bool mayBeCut(const QString &text)
 {
-    return {name, Field<T>{nullptr, stack, member}};
-}
-
-void addStackKeys(std::vector<Key> &keys, const QString &prefix, StackLook ClockSettings::*stack,
-                  const char *volumeKey)
-{
-    keys.push_back(key(prefix + QLatin1String("_name"), stack, &StackLook::fontName));
-    keys.push_back(key(prefix + QLatin1String("_size"), stack, &StackLook::fontSize));
-    keys.push_back(key(prefix + QLatin1String("_col"), stack, &StackLook::fontColour));
-    keys.push_back(key(prefix + QLatin1String("_fsBold"), stack, &StackLook::bold));
-    keys.push_back(key(prefix + QLatin1String("_fsItalic"), stack, &StackLook::italic));
-    keys.push_back(key(prefix + QLatin1String("_fsUnderline"), stack, &StackLook::underline));
-    keys.push_back(key(prefix + QLatin1String("_fsStrikeout"), stack, &StackLook::strikeOut));
-    keys.push_back(key(QLatin1String(volumeKey), stack, &StackLook::volumeColour));
-}
-
-// Every key, in the order a save writes them.
-const std::vector<Key> &keys()
-{
-    static const std::vector<Key> table = [] {
-        std::vector<Key> keys{key("Message", &ClockSettings::message),
-                              key("OpenFile", &ClockSettings::openFile)};
-        addStackKeys(keys, QStringLiteral("FontTime"), &ClockSettings::time, "col_VT");
-        addStackKeys(keys, QStringLiteral("FontDate"), &ClockSettings::date, "col_VD");
-        for (Key k : {key("CBox_Font", &ClockSettings::dateLikeTime),
-                      key("col_Shade", &ClockSettings::shadeColour),
-                      key("col_Fon", &ClockSettings::backgroundColour),
-                      key("col_Label", &ClockSettings::captionColour),
-                      key("Long", &ClockSettings::shadowDistance),
-                      key("CBox_Fon", &ClockSettings::systemBackground),
-                      key("CBox_V", &ClockSettings::volumeOff),
-                      key("CBox_Top", &ClockSettings::stayOnTop),
-                      key("CBox_Save", &ClockSettings::saveOnExit)})
-            keys.push_back(k);
-        return keys;
-    }();
-    return table;
+    return text.size() >= IniFile::MaxValueLength - 1;
 }
 
 struct Reader {
     const IniFile &file;
-    const QString &name;
+    const SettingKey &key;
     QStringList &problems;
 
-    void operator()(QString &value) const { value = file.ReadString(Section, name, value); }
-    void operator()(int &value) const { value = file.ReadInteger(Section, name, value); }
-    void operator()(bool &value) const { value = file.ReadBool(Section, name, value); }
+    void operator()(QString &value) const { value = file.ReadString(Section, key.name, value); }
+    // A font size the toolkit cannot draw legibly keeps the key's default and is noted.
+    void operator()(int &value) const
+    {
+        const int read = file.ReadInteger(Section, key.name, value);
+        if (isFontSize(key) && (read < StackLook::SmallestSize || read > StackLook::LargestSize)) {
+            problems << Errors::boxText(QStringLiteral("%1: %2 is not a font size from %3 to %4 points")
+                                            .arg(key.name)
+                                            .arg(read)
+                                            .arg(StackLook::SmallestSize)
+                                            .arg(StackLook::LargestSize));
+            return;
+        }
+        value = read;
+    }
+    void operator()(bool &value) const { value = file.ReadBool(Section, key.name, value); }
     // A stored colour that cannot be read keeps the key's default and is noted in problems;
     // the load goes on, so one bad key does not leave the later ones, the save switch among
     // them, at their defaults for the next save to write over the user's file.
@@ -101,9 +55,9 @@ struct Reader {
     {
         try {
             value = ColourText::StringToColor(
-                file.ReadString(Section, name, ColourText::ColorToString(value)));
+                file.ReadString(Section, key.name, ColourText::ColorToString(value)));
         } catch (const AppError &error) {
-            problems << Errors::boxText(name + QStringLiteral(": ") + error.text());
+            problems << Errors::boxText(key.name + QStringLiteral(": ") + error.text());
         }
     }
 };
@@ -112,7 +66,13 @@ struct Writer {
     IniFile &file;
     const QString &name;
 
-    void operator()(const QString &value) const { file.WriteString(Section, name, value); }
+    // A text the load cut to the reading limit and nobody changed keeps its whole stored form.
+    void operator()(const QString &value) const
+    {
+        if (mayBeCut(value) && file.ReadString(Section, name, QString()) == value)
+            return;
+        file.WriteString(Section, name, value);
+    }
     void operator()(int value) const { file.WriteInteger(Section, name, value); }
     void operator()(bool value) const { file.WriteBool(Section, name, value); }
     void operator()(TColor value) const
@@ -123,6 +83,7 @@ struct Writer {
 } // namespace
 
 const QString SettingsFile::FileName = QStringLiteral("Tavrix2_0.ini");
+const QString SettingsFile::ShownName = QStringLiteral(".\\Tavrix2_0.ini");
 
 SettingsFile::SettingsFile() : m_file(std::make_unique<IniFile>(Path, ShownName)) {}
 
@@ -131,8 +92,8 @@ SettingsFile::~SettingsFile() = default;
 SettingsFile::Loaded SettingsFile::load() const
 {
     Loaded loaded;
-    for (const Key &k : keys()) {
-        const Reader read{*m_file, k.name, loaded.problems};
+    for (const SettingKey &k : settingKeys()) {
+        const Reader read{*m_file, k, loaded.problems};
         std::visit([&](const auto &field) { read(field.of(loaded.settings)); }, k.field);
     }
     for (StackLook *look : {&loaded.settings.time, &loaded.settings.date})
@@ -144,10 +105,10 @@ bool SettingsFile::stayOnTop() const
 {
     ClockSettings settings;
     QStringList problems;
-    for (const Key &k : keys()) {
-        const auto *field = std::get_if<Field<bool>>(&k.field);
+    for (const SettingKey &k : settingKeys()) {
+        const auto *field = std::get_if<SettingField<bool>>(&k.field);
         if (field && field->own == &ClockSettings::stayOnTop)
-            Reader{*m_file, k.name, problems}(settings.stayOnTop);
+            Reader{*m_file, k, problems}(settings.stayOnTop);
     }
     return settings.stayOnTop;
 }
@@ -155,7 +116,7 @@ bool SettingsFile::stayOnTop() const
 void SettingsFile::save(const ClockSettings &settings)
 {
     m_file->beginUpdate();
-    for (const Key &k : keys()) {
+    for (const SettingKey &k : settingKeys()) {
         const Writer write{*m_file, k.name};
         std::visit([&](const auto &field) { write(field.of(settings)); }, k.field);
     }
@@ -164,5 +125,6 @@ void SettingsFile::save(const ClockSettings &settings)
 
 bool SettingsFile::remove()
 {
-    return IniFile::deleteFile(FileName);
+    // Where no file stands (nothing, or something that is no settings file) nothing stays.
+    return IniFile::deleteFile(FileName) || !QFileInfo(FileName).isFile();
 }

@@ -13,6 +13,8 @@ class IniFile;
 class SettingsFile {
 public:
     static const QString FileName;
+    // The name the user knows the file by, in the spelling of the program's Windows ancestor.
+    static const QString ShownName;
 
     struct Loaded {
         ClockSettings settings;
@@ -30,7 +32,7 @@ public:
     // All keys reach the file together: a failed save raises the error and leaves the old file
     // whole.
     void save(const ClockSettings &settings);
-    // Removes the file; false when it could not.
+    // Removes the file; false when a file stays (a read-only file or folder).
     static bool remove();
 
 private:

@@ -20,12 +20,14 @@ e2e_wait_for 70 past_last_minute || e2e_fail "the clock stayed at 23:59"
 
 # Starts the program in a fresh folder whose settings file asks for the save at the exit;
 # sets APP_PID, APP_DIR, E2E_LOG and wid. $1: "nohup" starts it with SIGHUP ignored, as nohup
-# does; $2: the folder's name.
+# does; $2: the folder's name; $3: how many foreign keys the file holds besides (none if not
+# given).
 start_clock() {
   APP_DIR="$work/$2"
   E2E_LOG="$APP_DIR/stderr.log"
   mkdir "$APP_DIR"
   printf '[Option]\r\nCBox_Save=1\r\n' >"$APP_DIR/Tavrix2_0.ini"
+  [ -z "${3:-}" ] || seq 1 "$3" | sed 's/.*/Foreign&=&\r/' >>"$APP_DIR/Tavrix2_0.ini"
   # A script's background command starts with SIGINT ignored, which the program keeps; env
   # gives it the default a program started from a terminal has.
   if [ "$1" = nohup ]; then
@@ -101,4 +103,14 @@ start_clock nohup nohup
 e2e_type_alarm_message "after a hangup" arm
 kill -s HUP "$APP_PID"
 check_end TERM armed "after a hangup"
+
+# Esc saves and ends the program; a SIGTERM sent right after it comes while that save runs (a
+# file of many foreign keys makes the save take a while) or, on a fast machine, before it.
+# Either way the program ends by the signal, with the message saved.
+start_clock plain esc-save 100000
+e2e_type_alarm_message "saved at Esc" idle
+xdotool key --clearmodifiers Escape
+check_end TERM idle "saved at Esc"
+echo "e2e_signals: SIGTERM during the save at Esc: ended by it, saved"
+
 echo "e2e_signals: passed"

@@ -11,6 +11,7 @@
 #include "platform/bevel_panel.h"
 #include "platform/edit_box.h"
 #include "platform/painted_items.h"
+#include "settings/setting_keys.h"
 #include "support/window_probe.h"
 
 #include <QAction>
@@ -104,6 +105,25 @@ public:
         find(N4_Help, "N4_Help");
         find(N5_Close, "N5_Close");
         find(RxTray, "RxTray");
+
+        // Every key of the settings has its control, as the window binds them.
+        for (const SettingKey &key : settingKeys())
+            settingControl<QObject>(key.name);
+    }
+
+    // The control that shows a setting, by the setting's key.
+    template <typename Control>
+    Control *settingControl(const QString &key) const
+    {
+        for (const SettingKey &setting : settingKeys()) {
+            if (setting.name != key)
+                continue;
+            auto *control = m_window->findChild<Control *>(setting.control);
+            if (!control)
+                qFatal("The setting %s has no control %s", qPrintable(key), qPrintable(setting.control));
+            return control;
+        }
+        qFatal("No setting has the key %s", qPrintable(key));
     }
 
     // The reactions the tests run without the event that would bring them.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What several tests know of the settings file: its section, its keys in the order a save
-// writes them, a default value, and reading a file whole.
+// What several tests know of the settings file: its section, the ancestor's keys in the order
+// a save writes them, a default value, and reading a file whole.
 
 #include <QByteArray>
 #include <QFile>
@@ -10,6 +10,8 @@
 #include <QStringList>
 
 inline const QString Section = QStringLiteral("Option");
+// The keys of the program's Windows ancestor, in the order its saves wrote them: the keys of
+// the settings table begin with these.
 inline const QStringList ProgramKeys{
     "Message", "OpenFile", "FontTime_name", "FontTime_size", "FontTime_col", "FontTime_fsBold",
     "FontTime_fsItalic", "FontTime_fsUnderline", "FontTime_fsStrikeout", "col_VT", "FontDate_name",
