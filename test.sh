@@ -3,9 +3,10 @@
 # Installs what is missing, builds, and runs the whole suite: behaviour tests offscreen and
 # end-to-end tests on a private X desktop; then the behaviour tests again in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan), and short fuzz runs of the
-# settings file's text rules when clang is there (build-fuzz).
+# settings file's text rules when clang is there (build-fuzz); last, the font-dependent tests
+# again with a desktop's fonts installed.
 # Quick mode, for the inner loop: `./test.sh --quick [ctest arguments]` or TAVRIX_QUICK=1 runs
-# the plain build's tests only, without the sanitizer and fuzz stages.
+# the plain build's tests only, without the sanitizer, fuzz and desktop fonts stages.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -40,5 +41,15 @@ if command -v clang++ >/dev/null; then
   cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
   cmake --build build-fuzz
   (cd build-fuzz && ctest --output-on-failure "$@") || status=1
+fi
+
+# The fonts of a desktop (colour emoji, CJK, Noto, Hack, the X server's core fonts), installed
+# for real, and the tests whose premises or results follow from the fonts (label "fonts") run
+# again with them in the plain build. Last, since the fonts stay for whatever runs after.
+echo "== desktop fonts"
+if scripts/install-packages.sh desktop-fonts && scripts/ensure-locale.sh ja_JP.UTF-8; then
+  (cd build && ctest --output-on-failure -j2 -L fonts "$@") || status=1
+else
+  status=1
 fi
 exit $status

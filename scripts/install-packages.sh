@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that are missing for the given purposes: build, run, test.
-# Usage: scripts/install-packages.sh build run [test]
+# Installs the Debian packages that are missing for the given purposes: build, run, test,
+# desktop-fonts.
+# Usage: scripts/install-packages.sh build run [test] [desktop-fonts]
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev libgl-dev libcanberra-dev libxcb1-dev)
@@ -12,6 +13,9 @@ test=(xvfb xauth openbox trayer xdotool x11-utils imagemagick clang libclang-rt-
       dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 gir1.2-glib-2.0
       x11-session-utils icewm fluxbox weston xwayland fonts-dejavu-extra x11-xserver-utils
       faketime tzdata i3-wm)
+# The fonts a KDE or GNOME desktop brings, for the last stage of test.sh.
+desktop_fonts=(fonts-noto-core fonts-noto-mono fonts-noto-color-emoji fonts-noto-cjk fonts-hack
+               fonts-urw-base35 xfonts-base)
 
 wanted=()
 for purpose in "$@"; do
@@ -19,6 +23,7 @@ for purpose in "$@"; do
     build) wanted+=("${build[@]}") ;;
     run) wanted+=("${run[@]}") ;;
     test) wanted+=("${test[@]}") ;;
+    desktop-fonts) wanted+=("${desktop_fonts[@]}") ;;
     *) echo "unknown purpose: $purpose" >&2; exit 2 ;;
   esac
 done

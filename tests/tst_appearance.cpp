@@ -20,11 +20,13 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -217,6 +219,42 @@ QLineEdit *sizeBox(QDialog *dialog)
     return nullptr;
 }
 
+// Picks the entry showing text in the dialog's lists (families, styles).
+bool pickInList(QDialog *dialog, const QString &text)
+{
+    for (QListView *list : dialog->findChildren<QListView *>()) {
+        const QAbstractItemModel *model = list->model();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            if (model->index(row, 0).data().toString() == text) {
+                list->setCurrentIndex(model->index(row, 0));
+                return true;
+            }
+    }
+    return false;
+}
+
+bool hasItalicFace(const QString &family)
+{
+    const QStringList styles = QFontDatabase::styles(family);
+    return std::any_of(styles.begin(), styles.end(),
+                       [&](const QString &style) { return QFontDatabase::italic(family, style); });
+}
+
+// A family with no italic face, whose italic the toolkit draws by slanting the upright one:
+// the one the test's packages install (fonts-dejavu-extra), else the first such family
+// installed, in sorted order; empty when there is none.
+QString noItalicFamily()
+{
+    QStringList families = QFontDatabase::families();
+    families.sort();
+    families.prepend(QStringLiteral("DejaVu Math TeX Gyre"));
+    for (const QString &family : families)
+        if (!QFontDatabase::isPrivateFamily(family) && !QFontDatabase::styles(family).isEmpty()
+            && !hasItalicFace(family))
+            return family;
+    return {};
+}
+
 // Swatches by name, for the tables.
 BevelPanel *swatchNamed(const TForm1 &f, const QString &name)
 {
@@ -257,6 +295,8 @@ private slots:
 
     void realFontDialogGivesBackTheSeed_data();
     void realFontDialogGivesBackTheSeed();
+    void realFontDialogTakesAChangedFace_data();
+    void realFontDialogTakesAChangedFace();
     void realFontDialogAcceptsOnlySizes30To70();
     void realFontDialogColour_data();
     void realFontDialogColour();
@@ -780,24 +820,57 @@ void AppearanceTest::systemColoursFollowTheDesktopPalette()
 
 // ---- The real dialogs ----
 
+// A fixed set of seeds, so that the run does not grow with the fonts installed: the program's
+// own names, the test's fonts (installed with it) in each of their styles, the desktop's
+// aliases, a family with no italic face, and the first few of the machine's other families in
+// sorted order.
 void AppearanceTest::realFontDialogGivesBackTheSeed_data()
 {
     QTest::addColumn<FontSpec>("seed");
     QSet<QString> seen;
-    for (const QString &family : QFontDatabase::families()) {
-        if (QFontDatabase::isPrivateFamily(family))
-            continue;
-        for (const QString &style : QFontDatabase::styles(family)) {
-            FontSpec seed = FontSpec::fromQFont(QFontDatabase::font(family, style, 40), Colours::clRed);
-            if (!seen.contains(describe(seed))) {
-                seen.insert(describe(seed));
-                QTest::newRow(qPrintable(describe(seed))) << seed;
-            }
+    const auto add = [&](const FontSpec &seed) {
+        if (!seen.contains(describe(seed))) {
+            seen.insert(describe(seed));
+            QTest::newRow(qPrintable(describe(seed))) << seed;
         }
-    }
+    };
+    const auto addStyles = [&](const QString &family, int most) {
+        for (const QString &style : QFontDatabase::styles(family).mid(0, most)) {
+            FontSpec seed = FontSpec::fromQFont(QFontDatabase::font(family, style, 40), Colours::clRed);
+            seed.name = family;
+            add(seed);
+        }
+    };
+    // Every bold and italic look of a name, whatever faces the family has: the missing ones
+    // are drawn by the toolkit's synthesis.
+    const auto addLooks = [&](const QString &name) {
+        for (bool bold : {false, true})
+            for (bool italic : {false, true})
+                add(FontSpec{name, 40, Colours::clRed, bold, italic});
+    };
+
     // Names that are not installed come back as they were when the stand-in is left alone.
     for (const FontSpec &absent : {DesignDigits, FontSpec{QStringLiteral("MS Sans Serif"), 30, Colours::clNavy}})
-        QTest::newRow(qPrintable(describe(absent))) << absent;
+        add(absent);
+    addLooks(DesignDigits.name);
+    for (const char *family : {"DejaVu Sans", "DejaVu Serif", "Liberation Serif", "Liberation Mono"})
+        addStyles(QString::fromLatin1(family), 8);
+    // The desktop's names for its default families: the toolkit's and fontconfig's.
+    for (const char *alias : {"Monospace", "Sans Serif", "Serif", "Sans", "Mono", "monospace"})
+        addLooks(QString::fromLatin1(alias));
+    if (const QString family = noItalicFamily(); !family.isEmpty())
+        addLooks(family);
+    else
+        QTest::newRow("no family without an italic face") << FontSpec{QString()};
+
+    QStringList others;
+    for (const QString &family : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(family))
+            others << family;
+    others.sort();
+    for (const QString &family : others.mid(0, 3))
+        addStyles(family, 4);
+
     // Effects and a size from elsewhere are shown as they are.
     const FontSpec effects{QStringLiteral("DejaVu Serif"), 55, Colours::clWindowText, false, false,
                            true, true};
@@ -807,6 +880,8 @@ void AppearanceTest::realFontDialogGivesBackTheSeed_data()
 void AppearanceTest::realFontDialogGivesBackTheSeed()
 {
     QFETCH(FontSpec, seed);
+    if (seed.name.isEmpty())
+        QSKIP("every installed family has an italic face");
     QWidget owner;
     owner.show();
     QtDialogs dialogs;
@@ -819,6 +894,57 @@ void AppearanceTest::realFontDialogGivesBackTheSeed()
     QVERIFY(opened);
     QVERIFY(chosen);
     QCOMPARE(describe(*chosen), describe(seed));
+}
+
+// A face the user picks is taken as the dialog shows it; a size alone keeps the face given.
+void AppearanceTest::realFontDialogTakesAChangedFace_data()
+{
+    QTest::addColumn<FontSpec>("seed");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<FontSpec>("expected");
+    const QString slanted = noItalicFamily();
+    const FontSpec synthesized{slanted, 40, Colours::clRed, false, true};
+    QTest::newRow("size only, slanted by the toolkit")
+        << synthesized << QString() << QString() << QStringLiteral("50") << withSize(synthesized, 50);
+    QTest::newRow("another family, slanted by the toolkit")
+        << synthesized << QStringLiteral("DejaVu Serif") << QStringLiteral("Book") << QString()
+        << FontSpec{QStringLiteral("DejaVu Serif"), 40, Colours::clRed};
+    const FontSpec oblique{QStringLiteral("DejaVu Sans"), 40, Colours::clRed, false, true};
+    QTest::newRow("another style") << oblique << QString() << QStringLiteral("Bold") << QString()
+                                   << FontSpec{QStringLiteral("DejaVu Sans"), 40, Colours::clRed, true};
+    QTest::newRow("size only, a face of its own")
+        << oblique << QString() << QString() << QStringLiteral("60") << withSize(oblique, 60);
+}
+
+void AppearanceTest::realFontDialogTakesAChangedFace()
+{
+    QFETCH(FontSpec, seed);
+    QFETCH(QString, family);
+    QFETCH(QString, style);
+    QFETCH(QString, size);
+    QFETCH(FontSpec, expected);
+    if (seed.name.isEmpty())
+        QSKIP("every installed family has an italic face");
+    QWidget owner;
+    owner.show();
+    QtDialogs dialogs;
+    QStringList missing;
+    whenDialogOpens([&](QDialog *dialog) {
+        for (const QString &entry : {family, style})
+            if (!entry.isEmpty() && !pickInList(dialog, entry))
+                missing << entry;
+        if (QLineEdit *sizeEdit = sizeBox(dialog); sizeEdit && !size.isEmpty()) {
+            sizeEdit->selectAll();
+            QTest::keyClicks(sizeEdit, size);
+        }
+        pressOk(dialog);
+    });
+    const std::optional<FontSpec> chosen = dialogs.chooseFont(&owner, seed, App::DigitSizes);
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not offered: ") + missing.join(u", ")));
+    QVERIFY(chosen);
+    QCOMPARE(describe(*chosen), describe(expected));
 }
 
 void AppearanceTest::realFontDialogAcceptsOnlySizes30To70()

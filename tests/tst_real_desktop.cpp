@@ -236,12 +236,19 @@ void RealDesktopTest::longWordIsWrappedWithinTheScreen_data()
     QTest::newRow("path") << path << path;
     QTest::newRow("in a sentence") << QStringLiteral("Открой %1 потом").arg(letters) << letters;
     // Emoji sequences joined by zero width joiners, and flags: each is one character on
-    // screen, and a line may end only between them.
-    QString families, flags;
-    while (families.size() < 128)
-        families += QStringLiteral("👩\u200D👩\u200D👧");
-    while (flags.size() < 128)
-        flags += QStringLiteral("🇷🇺");
+    // screen, and a line may end only between them. A colour emoji font draws each as one
+    // narrow picture: the run grows until it is wider than the screen, so that it is too
+    // long for a line whatever fonts draw it.
+    const QFontMetrics boxText(QApplication::font("QMessageBoxLabel"));
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    const auto tooLongForALine = [&](const QString &unit) {
+        QString run;
+        while (run.size() < 128 || boxText.horizontalAdvance(run) <= screenWidth)
+            run += unit;
+        return run;
+    };
+    const QString families = tooLongForALine(QStringLiteral("👩\u200D👩\u200D👧"));
+    const QString flags = tooLongForALine(QStringLiteral("🇷🇺"));
     QTest::newRow("emoji sequences") << families << families;
     QTest::newRow("flags") << QStringLiteral("Флаги %1 и всё").arg(flags) << flags;
     // Letters with combining accents: a letter and its accent stay on one line.
@@ -275,6 +282,8 @@ void RealDesktopTest::longWordIsWrappedWithinTheScreen()
         lineSpacing = label->fontMetrics().lineSpacing();
         wraps = label->wordWrap();
         shown = label->text();
+        // The lines as drawn: the label gives its text its own width when it paints.
+        label->grab();
         starts = lineStarts(label);
     });
     messages.information(&owner, QStringLiteral("Alarm"), text);

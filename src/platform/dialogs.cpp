@@ -70,6 +70,12 @@ QString listedStyle(const QFont &font)
     return best.isEmpty() ? drawn : best;
 }
 
+bool sameFace(const QFont &a, const QFont &b)
+{
+    return a.family() == b.family() && a.weight() == b.weight() && a.style() == b.style()
+        && a.styleName() == b.styleName();
+}
+
 // Like the message boxes: owned by the window, and the tray keeps answering while it is open.
 void makeModal(QDialog &dialog, QWidget *owner)
 {
@@ -94,7 +100,8 @@ private:
 
     FontSpec m_seed;
     PointRange m_sizes;
-    QString m_shownFamily;
+    QFont m_shownFace;
+    bool m_faceChanged = false;
     QLineEdit *m_sizeEdit = nullptr;
     QComboBox *m_colour = nullptr;
     QLabel *m_sizeNote = nullptr;
@@ -113,17 +120,24 @@ FontChooser::FontChooser(QWidget *owner, const FontSpec &seed, PointRange sizes)
     addColourChoice();
     addSizeNote();
 
-    // A name that is not installed shows as the family standing in for it.
+    // A name the dialog does not list (not installed, or the desktop's alias for a family)
+    // shows as the family standing in for it.
     QFont font = seed.toQFont();
-    if (!QFontDatabase::hasFamily(seed.name))
+    if (!QFontDatabase::families().contains(seed.name))
         font.setFamily(QFontInfo(font).family());
     font.setStyleName(listedStyle(font));
-    m_shownFamily = font.family();
     setCurrentFont(font);
+    // The face shown stands for the seed's: a family without a bold or italic face shows its
+    // nearest one, while the toolkit draws the seed's style by synthesis.
+    m_shownFace = currentFont();
 
     if (m_sizeEdit)
         connect(m_sizeEdit, &QLineEdit::textChanged, this, [this] { showSizeRule(); });
-    connect(this, &QFontDialog::currentFontChanged, this, [this] { showSizeRule(); });
+    connect(this, &QFontDialog::currentFontChanged, this, [this](const QFont &shown) {
+        if (!sameFace(shown, m_shownFace))
+            m_faceChanged = true;
+        showSizeRule();
+    });
     showSizeRule();
 }
 
@@ -212,8 +226,13 @@ FontSpec FontChooser::chosen() const
     const QFont font = selectedFont();
     FontSpec spec = FontSpec::fromQFont(font, colour());
     // The stand-in left as it was keeps the name the font was asked for.
-    if (font.family() == m_shownFamily)
+    if (font.family() == m_shownFace.family())
         spec.name = m_seed.name;
+    // The face never changed: the style is the seed's, also one the family draws by synthesis.
+    if (!m_faceChanged && sameFace(font, m_shownFace)) {
+        spec.bold = m_seed.bold;
+        spec.italic = m_seed.italic;
+    }
     return spec;
 }
 } // namespace

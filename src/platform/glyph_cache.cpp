@@ -2,8 +2,11 @@
 #include "platform/glyph_cache.h"
 
 #include <QEvent>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -109,6 +112,32 @@ FontGlyphs::FontGlyphs(const QFont &font, const QWidget *surface)
 {
 }
 
+namespace {
+// The ink of a text in one line. The toolkit's rectangle of a text drawn from more than one
+// font (a fallback font for Japanese or for emoji) adds each further font's glyphs without
+// their left bearing, and comes out short by it; such a text is measured glyph by glyph, as
+// laid out.
+QRectF textInk(const QString &text, const QFont &font, const QWidget *surface, const QFontMetricsF &metrics)
+{
+    QTextLayout layout(text, font, surface);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() < 2)
+        return metrics.boundingRect(text);
+    QRectF ink;
+    for (const QGlyphRun &run : runs) {
+        const QRawFont drawn = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> places = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i)
+            ink |= drawn.boundingRect(glyphs[i]).translated(places[i]);
+    }
+    return ink;
+}
+} // namespace
+
 int FontGlyphs::fittedSize(const QString &text, int width, int spreadLeft, int spreadRight)
 {
     if (m_fit.text == text && m_fit.width == width && m_fit.spreadLeft == spreadLeft
@@ -126,8 +155,8 @@ int FontGlyphs::fittedSize(const Layout &ownLayout, int spreadLeft, int spreadRi
         return m_fit.size;
     // Where the ink lies, centred by the advance as the layout centres it: a column of room on
     // each side for the smoothed edge of a glyph that stands between two pixels.
-    const auto inkAt = [&](const QFontMetricsF &metrics) {
-        const QRectF ink = metrics.boundingRect(text);
+    const auto inkAt = [&](const QFont &font, const QFontMetricsF &metrics) {
+        const QRectF ink = textInk(text, font, m_surface, metrics);
         const qreal shift = (width - metrics.horizontalAdvance(text)) / 2;
         return std::pair{shift + ink.left() - spreadLeft - 1, shift + ink.right() + spreadRight + 1};
     };
@@ -140,13 +169,13 @@ int FontGlyphs::fittedSize(const Layout &ownLayout, int spreadLeft, int spreadRi
         return own;
     }
     int size = own;
-    const auto ownInk = inkAt(m_metrics);
+    const auto ownInk = inkAt(m_font, m_metrics);
     if (!inside(ownInk) && own > 1) {
         const auto fits = [&](int points) {
             QFont smaller = m_font;
             smaller.setPointSize(points);
             const QFontMetricsF metrics = m_surface ? QFontMetricsF(smaller, m_surface) : QFontMetricsF(smaller);
-            return inside(inkAt(metrics));
+            return inside(inkAt(smaller, metrics));
         };
         // The ink grows about in proportion to the size: start there, then step.
         const qreal ink = ownInk.second - ownInk.first - spreadLeft - spreadRight;

@@ -45,10 +45,46 @@ e2e_wait_for 70 past_last_minute || e2e_fail "the clock stayed at 23:59"
 
 xsm_window() { xdotool search --onlyvisible --name '^xsm: ' 2>/dev/null | head -n 1 | grep .; }
 
+# xsm draws with the X server's core fonts, so where its controls lie follows from the fonts
+# installed. Each control the script uses is marked by a border width of its own, given to
+# its widget by name through xsm's resources (Xt reads the file XENVIRONMENT names), and is
+# found by that border in the window tree. The menu's entries are gadgets, not windows: with
+# no margins the lower of its two one-line entries, "Immediately", is its lower half.
+xsm_resources="$work/xsm-resources"
+cat >"$xsm_resources" <<'EOF'
+*checkPointButton.borderWidth: 7
+*shutdownButton.borderWidth: 8
+*saveName.borderWidth: 9
+*saveOkButton.borderWidth: 10
+*shutdownMenu.borderWidth: 11
+*shutdownMenu.topMargin: 0
+*shutdownMenu.bottomMargin: 0
+EOF
+# Prints the id of the window with border width $2 in the tree under window $1 ("root": the
+# screen's top-level windows only, where menus open).
+xsm_widget() {
+  local ids id
+  ids=$(if [ "$1" = root ]; then xwininfo -root -children; else xwininfo -tree -id "$1"; fi 2>/dev/null \
+    | awk '$1 ~ /^0x/ { print $1 }') || return 1
+  for id in $ids; do
+    if [ "$(xwininfo -id "$id" 2>/dev/null | awk '/Border width:/ { print $3 }')" = "$2" ]; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+# Moves the pointer to the middle of window $1, at $2 quarters of its height, and does $3 ($4).
+at_widget() {
+  local size
+  size=$(e2e_size "$1")
+  xdotool mousemove --window "$1" $((${size%x*} / 2)) $((${size#*x} * $2 / 4)) "$3" "$4"
+}
+
 xsm_moved() { [ "$(e2e_place "$xsm_wid" | cut -d, -f1)" -lt 200 ]; }
 
 start_xsm() {
-  xsm "$@" >"$work/xsm.log" 2>&1 &
+  XENVIRONMENT=$xsm_resources xsm "$@" >"$work/xsm.log" 2>&1 &
   xsm_pid=$!
   xsm_wid=$(e2e_wait_for 20 xsm_window && xsm_window) || e2e_fail "xsm did not show its window"
   # The clock stays on top in the middle of the screen, over where xsm puts its window.
@@ -71,11 +107,14 @@ start_xsm
 e2e_type_alarm_message "first checkpoint" arm
 
 # 1. Checkpoint under the name "clock", through xsm's dialog.
-e2e_click "$xsm_wid" 55 48
+checkpoint=$(xsm_widget "$xsm_wid" 7) || e2e_fail "xsm shows no Checkpoint button"
+at_widget "$checkpoint" 2 click 1
 dialog=$(e2e_window Checkpoint) || e2e_fail "xsm's Checkpoint dialog did not come"
-e2e_click "$dialog" 170 17
+name_field=$(xsm_widget "$dialog" 9) || e2e_fail "the Checkpoint dialog has no name field"
+ok_button=$(xsm_widget "$dialog" 10) || e2e_fail "the Checkpoint dialog has no OK button"
+at_widget "$name_field" 2 click 1
 xdotool type --delay 20 clock
-e2e_click "$dialog" 55 136
+at_widget "$ok_button" 2 click 1
 e2e_wait_for 20 e2e_unmapped "$dialog" || e2e_fail "the Checkpoint dialog stayed open"
 # xsm writes the session named "clock" to ~/.XSM-clock, each property's values indented.
 saved="$HOME/.XSM-clock"
@@ -93,13 +132,12 @@ e2e_running "$clock_pid" || e2e_fail "a checkpoint ended the clock"
 
 # 2. Shutdown, Immediately, with the alarm armed and the message changed since the checkpoint.
 retype_message "logged out"
-xdotool mousemove --window "$xsm_wid" 140 48 mousedown 1
-menu_window() {
-  xwininfo -root -children | awk '/\(has no name\): \(\)  143x52\+/ { print $1; exit }' | grep .
-}
+shutdown=$(xsm_widget "$xsm_wid" 8) || e2e_fail "xsm shows no Shutdown button"
+at_widget "$shutdown" 2 mousedown 1
+menu_window() { xsm_widget root 11; }
 menu=$(e2e_wait_for 10 menu_window && menu_window) || { xdotool mouseup 1; e2e_fail "xsm's Shutdown menu did not open"; }
-# "Immediately" is the menu's lower item.
-xdotool mousemove --window "$menu" 40 39 mouseup 1
+# "Immediately", the menu's lower entry.
+at_widget "$menu" 3 mouseup 1
 e2e_wait_exit "$clock_pid" 10 || e2e_fail "the clock did not end at the logout (a box holding it up?)"
 e2e_wait_for 10 saved_message "logged out" || e2e_fail "the look was not saved at the logout"
 said=$(grep -a '^tavrix: ' "$E2E_LOG" || true)
