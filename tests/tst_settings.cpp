@@ -164,6 +164,7 @@ private slots:
     void dateLinkOff();
     void otherLetterCase();
     void longMessageIsCut();
+    void longMessageIsNotCutWithinACharacter();
     void showTimeRead_data();
     void showTimeRead();
     void showTimeReadNeverChecks();
@@ -534,6 +535,18 @@ void SettingsTest::longMessageIsCut()
     const QString message = QString(3000, QChar(u'ж'));
     WindowsFixture w(QTime(14, 0), settingsFile({{"Message", message}}));
     QCOMPARE(ui(w.form1).Edit3_Message->text(), message.left(2047));
+}
+
+void SettingsTest::longMessageIsNotCutWithinACharacter()
+{
+    // The limit falls between the two UTF-16 units of the emoji: it is left out whole, and a
+    // save writes back what the box shows.
+    const QString message = QString(2046, QLatin1Char('a')) + QStringLiteral("\U0001F600");
+    WindowsFixture w(QTime(14, 0), settingsFile({{"Message", message}}));
+    QCOMPARE(ui(w.form1).Edit3_Message->text(), message.left(2046));
+    w.form1->saveSettings();
+    QCOMPARE(fileValue(w, QStringLiteral("Message")), message.left(2046));
+    QVERIFY(!readAll(w.settingsPath()).contains("\xEF\xBF\xBD"));
 }
 
 void SettingsTest::showTimeRead_data()
