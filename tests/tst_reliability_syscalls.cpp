@@ -30,7 +30,8 @@ void shim(const char *name, const QByteArray &value)
 void clearShim()
 {
     for (const char *name : {"TAVRIX_SHIM_PATH", "TAVRIX_SHIM_LOG", "TAVRIX_SHIM_WRITE_LIMIT",
-                             "TAVRIX_SHIM_FAIL_TRUNCATE", "TAVRIX_SHIM_NO_FALLOCATE", "TAVRIX_SHIM_NO_CTIME"})
+                             "TAVRIX_SHIM_FAIL_TRUNCATE", "TAVRIX_SHIM_NO_FALLOCATE", "TAVRIX_SHIM_NO_CTIME",
+                             "TAVRIX_SHIM_WHOLE_SECONDS", "TAVRIX_SHIM_NOW"})
         qunsetenv(name);
 }
 
@@ -39,6 +40,17 @@ void put(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Rewrites the file in place (the same file, the same size) and puts its times back to time.
+void rewrite(const QString &path, const QByteArray &bytes, const struct timespec &time)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    const struct timespec times[2] = {time, time};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 } // namespace
 
@@ -56,6 +68,7 @@ private slots:
     void failedInPlaceWriteLeavesFileWhole_data();
     void failedInPlaceWriteLeavesFileWhole();
     void unsettledTimesAreNotTrusted();
+    void wholeSecondTimesSettleAfterTheirTick();
 
 private:
     QString path() const { return m_folder->filePath(QStringLiteral("Tavrix2_0.ini")); }
@@ -239,13 +252,8 @@ void ReliabilitySyscallsTest::unsettledTimesAreNotTrusted()
     // settled long before is trusted, and the parse is kept.
     shim("TAVRIX_SHIM_NO_CTIME", "1");
     const QByteArray name = QFile::encodeName(path());
-    const auto rewrite = [&](const QByteArray &bytes, const struct timespec &time) {
-        QFile file(path());
-        QVERIFY(file.open(QIODevice::ReadWrite)); // in place: the same file, the same size
-        QCOMPARE(file.write(bytes), bytes.size());
-        file.close();
-        const struct timespec times[2] = {time, time};
-        QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    const auto rewrite = [this](const QByteArray &bytes, const struct timespec &time) {
+        ::rewrite(path(), bytes, time);
     };
 
     // Changed just now: the file's time is the time of the read, give or take a tick. The
@@ -269,6 +277,28 @@ void ReliabilitySyscallsTest::unsettledTimesAreNotTrusted()
     rewrite("[Option]\nLong=3\n", longAgo);
     QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 3);
     rewrite("[Option]\nLong=4\n", longAgo);
+    QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 3);
+}
+
+void ReliabilitySyscallsTest::wholeSecondTimesSettleAfterTheirTick()
+{
+    // On a file system that keeps whole seconds (FAT: even ones) and no change time, a rewrite
+    // of the same size within a tick of its clock leaves the file's stamp as it was. Read just
+    // after the longest such tick, the stamp is not trusted yet; read later, it is.
+    shim("TAVRIX_SHIM_NO_CTIME", "1");
+    shim("TAVRIX_SHIM_WHOLE_SECONDS", "1");
+    const struct timespec written{1000000000, 500000000}; // shown as 1000000000
+    rewrite(path(), "[Option]\nLong=1\n", written);
+    const IniFile file(path());
+    shim("TAVRIX_SHIM_NOW", "1000000002 50000000");
+    QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 1);
+    rewrite(path(), "[Option]\nLong=2\n", written);
+    QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 2);
+
+    shim("TAVRIX_SHIM_NOW", "1000000003 0");
+    rewrite(path(), "[Option]\nLong=3\n", written);
+    QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 3);
+    rewrite(path(), "[Option]\nLong=4\n", written);
     QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 3);
 }
 
