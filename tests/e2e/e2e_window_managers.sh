@@ -117,9 +117,15 @@ e2e_wait_for 5 e2e_is_above "$wid" || e2e_fail "$wm did not put the clock above"
 e2e_click "$wid" 440 134
 e2e_wait_for 5 e2e_not_above "$wid" || e2e_fail "$wm: the box did not follow the window manager's above"
 
+# True when at least $3 pixels of rectangle $1 of the clock's client area meet the awk
+# condition $2, read from a capture of the window alone (quicker than the whole screen's).
+window_pixels_at_least() {
+  import -window "$wid" -crop "$1" +repage -depth 8 txt:- \
+    | awk -F'[(),]' -v n="$3" 'NR > 1 { r = $3; g = $4; b = $5; if ('"$2"') c++ } END { exit !(c + 0 >= n) }'
+}
 # The box "Поверх других окон" shows its tick: dark pixels in its square (the page "Другие" in
 # front).
-top_box_ticked() { e2e_pixels_at_least "$wid" 10x10+400+127 'r < 100 && g < 100 && b < 100' 10; }
+top_box_ticked() { window_pixels_at_least 10x10+400+127 'r < 100 && g < 100 && b < 100' 10; }
 
 # A minimised window is no part of the watch: a window manager that takes the above state away
 # when it minimises (a request while the clock is minimised stands for it) leaves the box ticked.
@@ -150,7 +156,7 @@ sleep 0.8
 xprop -id "$wid" -remove _NET_WM_STATE
 # The clock has read that state once it shows the key pressed after it (a change of page, and
 # back), before the window manager's own answers could hide it.
-other_page() { e2e_pixels_at_least "$wid" 30x20+522+74 'r == 0 && g == 0 && b == 128' 200; }
+other_page() { window_pixels_at_least 30x20+522+74 'r == 0 && g == 0 && b == 128' 200; }
 xdotool key --clearmodifiers ctrl+Tab
 e2e_wait_for 10 eval '! other_page' || e2e_fail "Ctrl+Tab did not leave the page \"Другие\""
 xdotool key --clearmodifiers ctrl+Tab ctrl+Tab
