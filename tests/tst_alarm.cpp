@@ -50,6 +50,7 @@ private slots:
     void actionSwitchesEnableTheirControls();
     void fileChoice();
     void fileButtonClicksOpenOneDialog();
+    void fileButtonPressedWhileTheDialogIsOpen();
     void queuedFileChoiceFollowsItsButton_data();
     void queuedFileChoiceFollowsItsButton();
     void refusals_data();
@@ -277,6 +278,51 @@ void AlarmTest::fileButtonClicksOpenOneDialog()
     QTRY_COMPARE(shows.shown, 2);
     QTRY_COMPARE(shows.open, 0);
     qApp->removeEventFilter(&shows);
+}
+
+// A press of the button while its dialog is open (a screen reader's press action reaches a
+// button past the dialog's modality) opens no second dialog, then or after the first closes.
+void AlarmTest::fileButtonPressedWhileTheDialogIsOpen()
+{
+    struct Shows : QObject {
+        QToolButton *button = nullptr;
+        int shown = 0;
+        int open = 0;
+        int mostAtOnce = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *dialog = qobject_cast<QFileDialog *>(watched);
+            if (dialog && event->type() == QEvent::Show) {
+                ++shown;
+                mostAtOnce = std::max(mostAtOnce, ++open);
+                // The press, then the dialog's cancel, each in its turn in the dialog's loop.
+                if (shown == 1) {
+                    button->click();
+                    QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+                }
+            } else if (dialog && event->type() == QEvent::Hide) {
+                --open;
+            }
+            return false;
+        }
+    } shows;
+
+    QtDialogs dialogs;
+    WindowsFixture w({.dialogs = &dialogs});
+    QVERIFY(w.show());
+    TForm1 *form = w.form1.get();
+    showFileButton(form);
+    FileDialogCanceller canceller(form);
+    shows.button = ui(form).SBut_OpenFile;
+    qApp->installEventFilter(&shows);
+
+    ui(form).SBut_OpenFile->click();
+    QTRY_VERIFY(shows.shown > 0 && shows.open == 0);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&shows);
+    QCOMPARE(shows.mostAtOnce, 1);
+    QCOMPARE(shows.shown, 1);
 }
 
 void AlarmTest::queuedFileChoiceFollowsItsButton_data()

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QTabWidget>
+#include <QTimeZone>
 #include <QTimer>
 
 using Bevel = BevelPanel::Bevel;
@@ -86,7 +87,9 @@ private slots:
     void shadowPlacement();
     void volumeSwitch();
     void secondTickInTheSameSecondRepaintsNothing();
-    void dateStaysUntilTheNextDateCommand();
+    void dateFollowsTheDay_data();
+    void dateFollowsTheDay();
+    void timeAndDateComeFromOneReading();
     void clockTicksAtTheTurnOfTheSecondUntilHidden();
     void stayOnTopMovesBothWindows();
     void helpCommandShowsAndHidesTheHelpWindow();
@@ -582,23 +585,82 @@ void ClockWindowTest::secondTickInTheSameSecondRepaintsNothing()
     QVERIFY(timeStack.contains(counter.area.boundingRect()));
 }
 
-void ClockWindowTest::dateStaysUntilTheNextDateCommand()
+void ClockWindowTest::dateFollowsTheDay_data()
 {
-    WindowsFixture windows(QTime(23, 59, 59));
+    QTest::addColumn<bool>("optionsMode");
+    QTest::addColumn<QDateTime>("before");
+    QTest::addColumn<QString>("dateBefore");
+    QTest::addColumn<QDateTime>("after");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("date");
+
+    const QDate day(2026, 12, 13);
+    // Ten hours behind and fourteen ahead of UTC: the same moment is a day apart.
+    const QDateTime evening(day, QTime(20, 0), QTimeZone(-10 * 3600));
+    for (const bool options : {false, true}) {
+        const char *mode = options ? "options" : "date";
+        QTest::addRow("%s: midnight", mode)
+            << options << QDateTime(day, QTime(23, 59, 59, 500)) << "12/13/26" << QDateTime(day.addDays(1), QTime(0, 0, 0, 500))
+            << "00:00:00" << "12/14/26";
+        QTest::addRow("%s: resumed three days later", mode)
+            << options << QDateTime(day, QTime(22, 15)) << "12/13/26" << QDateTime(day.addDays(3), QTime(7, 30))
+            << "07:30:00" << "12/16/26";
+        QTest::addRow("%s: clock put back over midnight", mode)
+            << options << QDateTime(day, QTime(0, 0, 30)) << "12/13/26" << QDateTime(day.addDays(-1), QTime(23, 59, 50))
+            << "23:59:50" << "12/12/26";
+        QTest::addRow("%s: time zone moved east", mode)
+            << options << evening << "12/13/26" << evening.toTimeZone(QTimeZone(14 * 3600)) << "20:00:00" << "12/14/26";
+    }
+}
+
+// Left in date or options mode, the clock shows today's date: the date changes in the tick
+// that shows the new day's time, whether the day turned or the clock jumped to another one.
+void ClockWindowTest::dateFollowsTheDay()
+{
+    QFETCH(bool, optionsMode);
+    QFETCH(QDateTime, before);
+    QFETCH(QString, dateBefore);
+    QFETCH(QDateTime, after);
+    QFETCH(QString, time);
+    QFETCH(QString, date);
+
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    windows.fake.clock.current = before;
+    QVERIFY(windows.show());
+    optionsMode ? ui(form).Pan1_OptionClick() : ui(form).Pan1_DateClick();
+    ui(form).Timer1Timer();
+    QCOMPARE(ui(form).Lab1_Date_Number->text(), dateBefore);
+
+    windows.fake.clock.current = after;
+    ui(form).Timer1Timer();
+    QCOMPARE(ui(form).Lab1_Time_Number->text(), time);
+    for (const PaintedLabel *label : {ui(form).Lab1_Date_Number, ui(form).Lab1_DV1, ui(form).Lab1_DV2,
+                                      ui(form).Lab1_DV3, ui(form).Lab1_Date_Shade})
+        QCOMPARE(label->text(), date);
+
+    // The mode commands refresh the date as well, between ticks.
+    windows.fake.clock.current = QDateTime(QDate(2027, 1, 1), QTime(12, 0));
+    ui(form).Pan1_DateClick();
+    QCOMPARE(ui(form).Lab1_Date_Number->text(), QStringLiteral("01/01/27"));
+}
+
+void ClockWindowTest::timeAndDateComeFromOneReading()
+{
+    WindowsFixture windows;
     TForm1 &form = *windows.form1;
     QVERIFY(windows.show());
     ui(form).Pan1_DateClick();
-    QCOMPARE(ui(form).Lab1_Date_Number->text(), QStringLiteral("12/13/26"));
-
-    windows.fake.clock.advance(2000);
+    // The clock turns to the next day right after the tick reads it: time and date of the
+    // same reading, never the time of one day with the date of the next.
+    windows.fake.clock.current = QDateTime(QDate(2026, 12, 13), QTime(23, 59, 59, 999));
+    windows.fake.clock.advanceEachRead = 1;
     ui(form).Timer1Timer();
-    QCOMPARE(ui(form).Lab1_Time_Number->text(), QStringLiteral("00:00:01"));
+    QCOMPARE(ui(form).Lab1_Time_Number->text(), QStringLiteral("23:59:59"));
     QCOMPARE(ui(form).Lab1_Date_Number->text(), QStringLiteral("12/13/26"));
-
-    ui(form).Pan1_DateClick();
-    for (const PaintedLabel *label : {ui(form).Lab1_Date_Number, ui(form).Lab1_DV1, ui(form).Lab1_DV2,
-                                      ui(form).Lab1_DV3, ui(form).Lab1_Date_Shade})
-        QCOMPARE(label->text(), QStringLiteral("12/14/26"));
+    ui(form).Timer1Timer();
+    QCOMPARE(ui(form).Lab1_Time_Number->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(ui(form).Lab1_Date_Number->text(), QStringLiteral("12/14/26"));
 }
 
 void ClockWindowTest::clockTicksAtTheTurnOfTheSecondUntilHidden()

@@ -84,7 +84,8 @@ QString withoutMnemonic(QString text)
 
 // A stand-in for the desktop's opener, first in PATH: it writes its arguments, one a line,
 // and ends with the given exit code. Held, it runs on until released, as xdg-open does while
-// it waits for the viewer it started.
+// it waits for the viewer it started; slow, it ends a second after it was called, as an opener
+// that takes its time to find no program for the file.
 struct StandInOpener {
     QTemporaryDir folder;
     QByteArray previousPath = qgetenv("PATH");
@@ -92,16 +93,18 @@ struct StandInOpener {
     QString releaseMark = folder.filePath(QStringLiteral("release"));
     QString endMark = folder.filePath(QStringLiteral("ended"));
 
-    enum class Run { AtOnce, UntilReleased };
+    enum class Run { AtOnce, UntilReleased, ForASecond };
 
     explicit StandInOpener(int exitCode, Run run = Run::AtOnce)
     {
         QDir(folder.path()).mkdir(QStringLiteral("bin"));
         QFile script(folder.filePath(QStringLiteral("bin/xdg-open")));
         script.open(QIODevice::WriteOnly);
-        const QString hold = run == Run::UntilReleased
-            ? QStringLiteral("while [ ! -e '%1' ]; do sleep 0.05; done\ntouch '%2'\n").arg(releaseMark, endMark)
-            : QString();
+        QString hold;
+        if (run == Run::UntilReleased)
+            hold = QStringLiteral("while [ ! -e '%1' ]; do sleep 0.05; done\ntouch '%2'\n").arg(releaseMark, endMark);
+        else if (run == Run::ForASecond)
+            hold = QStringLiteral("sleep 1\n");
         script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.part'\n"
                                     "mv '%1.part' '%1'\n%3exit %2\n")
                          .arg(record)
@@ -159,6 +162,7 @@ private slots:
     void tallTextScrollsWithinTheScreen();
     void relativePathReachesTheOpenerWhole();
     void openerFailureIsReported();
+    void slowOpenerFailureIsReported();
     void noOpenerIsReported();
     void programOrDocument_data();
     void programOrDocument();
@@ -528,6 +532,20 @@ void RealDesktopTest::openerFailureIsReported()
     shell.openPath(QStringLiteral("report.odt"), [&](const QString &path) { failures << path; });
     QTRY_COMPARE_WITH_TIMEOUT(failures, QStringList{full}, 10000);
     QVERIFY(opener.called());
+}
+
+void RealDesktopTest::slowOpenerFailureIsReported()
+{
+    // A failure told a second after the start is within the opener's grace.
+    FreshFolder here;
+    const QString full = here.make(QStringLiteral("report.odt"));
+    StandInOpener opener(4, StandInOpener::Run::ForASecond);
+    DesktopShell shell;
+    QStringList failures;
+    shell.openPath(QStringLiteral("report.odt"), [&](const QString &path) { failures << path; });
+    QCOMPARE(shell.openingsAwaited(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(shell.openingsAwaited(), 0, 10000);
+    QCOMPARE(failures, QStringList{full});
 }
 
 void RealDesktopTest::noOpenerIsReported()

@@ -37,7 +37,8 @@ void clearShim()
 {
     for (const char *name : {"TAVRIX_SHIM_PATH", "TAVRIX_SHIM_LOG", "TAVRIX_SHIM_WRITE_LIMIT",
                              "TAVRIX_SHIM_FAIL_TRUNCATE", "TAVRIX_SHIM_NO_FALLOCATE", "TAVRIX_SHIM_NO_CTIME",
-                             "TAVRIX_SHIM_NO_LOCKS", "TAVRIX_SHIM_FSYNC_GATE"})
+                             "TAVRIX_SHIM_NO_LOCKS", "TAVRIX_SHIM_FSYNC_GATE", "TAVRIX_SHIM_WHOLE_SECONDS",
+                             "TAVRIX_SHIM_NOW"})
         qunsetenv(name);
 }
 
@@ -46,6 +47,17 @@ void put(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Rewrites the file in place (the same file, the same size) and puts its times back to time.
+void rewrite(const QString &path, const QByteArray &bytes, const struct timespec &time)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    const struct timespec times[2] = {time, time};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 } // namespace
 
@@ -66,6 +78,7 @@ private slots:
     void savesInOtherNamespaceKeepEachOther();
     void writerKilledMidSaveLeavesDebris();
     void noLocksStillSavesAndRemovesNothing();
+    void wholeSecondTimesSettleAfterTheirTick();
 
 private:
     QString path() const { return m_folder->filePath(QStringLiteral("Tavrix2_0.ini")); }
@@ -257,13 +270,8 @@ void ReliabilitySyscallsTest::unsettledTimesAreNotTrusted()
     // settled long before is trusted, and the parse is kept.
     shim("TAVRIX_SHIM_NO_CTIME", "1");
     const QByteArray name = QFile::encodeName(path());
-    const auto rewrite = [&](const QByteArray &bytes, const struct timespec &time) {
-        QFile file(path());
-        QVERIFY(file.open(QIODevice::ReadWrite)); // in place: the same file, the same size
-        QCOMPARE(file.write(bytes), bytes.size());
-        file.close();
-        const struct timespec times[2] = {time, time};
-        QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    const auto rewrite = [this](const QByteArray &bytes, const struct timespec &time) {
+        ::rewrite(path(), bytes, time);
     };
 
     // Changed just now: the file's time is the time of the read, give or take a tick. The
@@ -414,6 +422,27 @@ void ReliabilitySyscallsTest::noLocksStillSavesAndRemovesNothing()
     IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 4);
     QCOMPARE(readAll(path()), QByteArray("[Option]\nLong=4\n"));
     QCOMPARE(temporaries(), QStringList());
+
+void ReliabilitySyscallsTest::wholeSecondTimesSettleAfterTheirTick()
+{
+    // On a file system that keeps whole seconds (FAT: even ones) and no change time, a rewrite
+    // of the same size within a tick of its clock leaves the file's stamp as it was. Read just
+    // after the longest such tick, the stamp is not trusted yet; read later, it is.
+    shim("TAVRIX_SHIM_NO_CTIME", "1");
+    shim("TAVRIX_SHIM_WHOLE_SECONDS", "1");
+    const struct timespec written{1000000000, 500000000}; // shown as 1000000000
+    rewrite(path(), "[Option]\nLong=1\n", written);
+    const IniFile file(path());
+    shim("TAVRIX_SHIM_NOW", "1000000002 50000000");
+    QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 1);
+    rewrite(path(), "[Option]\nLong=2\n", written);
+    QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 2);
+
+    shim("TAVRIX_SHIM_NOW", "1000000003 0");
+    rewrite(path(), "[Option]\nLong=3\n", written);
+    QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 3);
+    rewrite(path(), "[Option]\nLong=4\n", written);
+    QCOMPARE(file.ReadInteger(Section, QStringLiteral("Long"), 0), 3);
 }
 
 QTEST_GUILESS_MAIN(ReliabilitySyscallsTest)

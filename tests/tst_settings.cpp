@@ -167,6 +167,7 @@ private slots:
     void longMessageIsCut();
     void outOfRangeFontSize_data();
     void outOfRangeFontSize();
+    void longMessageIsNotCutWithinACharacter();
     void showTimeRead_data();
     void showTimeRead();
     void showTimeReadNeverChecks();
@@ -604,6 +605,18 @@ void SettingsTest::outOfRangeFontSize()
     QVERIFY(ui(f).CBox_Save->isChecked());
     f.saveSettings();
     QCOMPARE(fileValue(w, QStringLiteral("FontTime_size")), QString::number(shown));
+}
+
+void SettingsTest::longMessageIsNotCutWithinACharacter()
+{
+    // The limit falls between the two UTF-16 units of the emoji: it is left out whole, and a
+    // save writes back what the box shows.
+    const QString message = QString(2046, QLatin1Char('a')) + QStringLiteral("\U0001F600");
+    WindowsFixture w(QTime(14, 0), settingsFile({{"Message", message}}));
+    QCOMPARE(ui(w.form1).Edit3_Message->text(), message.left(2046));
+    w.form1->saveSettings();
+    QCOMPARE(fileValue(w, QStringLiteral("Message")), message.left(2046));
+    QVERIFY(!readAll(w.settingsPath()).contains("\xEF\xBF\xBD"));
 }
 
 void SettingsTest::showTimeRead_data()

@@ -163,7 +163,7 @@ TForm1::TForm1(const Desktop &desktop, QWidget *parent)
     // first input to reach the window before the options are made makes them first.
     qApp->installEventFilter(this);
     nameControls();
-    m_face->showTime(m_desktop.clock.now().time());
+    m_face->showNow(m_desktop.clock.now());
     react([this] { showStoredLook(SettingsFile().load().settings); });
 }
 

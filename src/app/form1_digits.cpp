@@ -25,11 +25,13 @@ void TForm1::scheduleTimeRefresh()
 
 void TForm1::Timer1Timer()
 {
-    // One reading of the clock per tick: the time shown and the wait for the next second.
-    const QTime now = m_desktop.clock.now().time();
+    // One reading of the clock per tick: the time and the date shown, and the wait for the
+    // next second. The date follows the day in every mode, so that it is right whenever the
+    // date area shows.
+    const QDateTime now = m_desktop.clock.now();
     if (!m_clockStopped)
-        Timer1->start(1000 - now.msec() + 5);
-    m_face->showTime(now);
+        Timer1->start(1000 - now.time().msec() + 5);
+    m_face->showNow(now);
 }
 
 void TForm1::refreshDate()

@@ -5,6 +5,7 @@
 #include "platform/painted_items.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QTime>
 
 namespace {
@@ -72,7 +73,19 @@ void ClockFace::showTime(const QTime &time)
 void ClockFace::showDate(const QDate &date)
 {
     const PaintedItem::GatheredRepaints once(m_order);
+    m_dayShown = date;
     writeStack(m_date, LocaleFormats::shortDate(date));
+}
+
+void ClockFace::showNow(const QDateTime &now)
+{
+    const PaintedItem::GatheredRepaints once(m_order);
+    writeStack(m_time, LocaleFormats::longTime(now.time()));
+    const QDate today = now.date();
+    if (today != m_dayShown) {
+        m_dayShown = today;
+        writeStack(m_date, LocaleFormats::shortDate(today));
+    }
 }
 
 const FontSpec &ClockFace::font(Stack which) const

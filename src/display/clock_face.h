@@ -5,13 +5,14 @@
 #include "platform/colour.h"
 #include "platform/font_spec.h"
 
+#include <QDate>
 #include <QString>
 #include <memory>
 #include <vector>
 
 class PaintedFrame;
 class PaintedItem;
-class QDate;
+class QDateTime;
 class QTime;
 class QWidget;
 
@@ -42,6 +43,10 @@ public:
     // then the shadow and the layers copy it from the number.
     void showTime(const QTime &time);
     void showDate(const QDate &date);
+    // The time of one reading of the clock, and its date when that is not the day shown: at
+    // the turn of the day and after a jump of the clock the date changes with the time, in
+    // the same repaint. Any other second leaves the date as it is, not even formatted again.
+    void showNow(const QDateTime &now);
 
     const DigitStack &stack(Stack which) const { return which == Time ? m_time : m_date; }
     PaintedFrame *frame(Stack which) const { return which == Time ? m_timeFrame : m_dateFrame; }
@@ -76,4 +81,6 @@ private:
     PaintedFrame *m_timeFrame = nullptr;
     PaintedFrame *m_dateFrame = nullptr;
     bool m_volumeShown = true;
+    // The day the date stack shows; none until a date is shown.
+    QDate m_dayShown;
 };

@@ -22,6 +22,8 @@ struct IniFile::Cache {
 
     // Same file, same size, same times, and those times older than the read by more than a
     // clock tick of the file system, so that a change just after the read shows in them.
+    // A time in whole seconds may come from a file system that keeps no finer ones (FAT keeps
+    // even seconds): it stands for any moment of the two seconds that follow it.
     bool holds(const struct stat &now) const
     {
         const auto same = [](const struct timespec &a, const struct timespec &b) {
@@ -29,8 +31,9 @@ struct IniFile::Cache {
         };
         const auto settled = [this](const struct timespec &t) {
             const qint64 margin = 100'000'000; // ns
+            const qint64 tick = t.tv_nsec == 0 ? 2'000'000'000 : 0;
             return (qint64(readAt.tv_sec) - qint64(t.tv_sec)) * 1'000'000'000
-                + (qint64(readAt.tv_nsec) - qint64(t.tv_nsec)) > margin;
+                + (qint64(readAt.tv_nsec) - qint64(t.tv_nsec)) > tick + margin;
         };
         return stamp.st_dev == now.st_dev && stamp.st_ino == now.st_ino && stamp.st_size == now.st_size
             && same(stamp.st_mtim, now.st_mtim) && same(stamp.st_ctim, now.st_ctim)

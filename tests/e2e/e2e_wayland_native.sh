@@ -32,6 +32,9 @@ start_with() {
 }
 # The paint log's line for a time painted: the window is mapped and drawn.
 painted() { grep -Eq '^[0-9]{13} [0-9]' "$E2E_LOG"; }
+# A buffer attached to a surface. The paint log's line is written while the frame is painted;
+# the frame's buffer is attached after it, when the painting is flushed to the compositor.
+attached() { grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$E2E_LOG"; }
 stop_app() {
   kill "$app_pid" 2>/dev/null || true
   e2e_wait_exit "$app_pid" 10 || e2e_fail "the program did not end on SIGTERM"
@@ -52,7 +55,7 @@ for how in named fallback; do
   e2e_wait_for 30 painted || e2e_fail "no time painted as a Wayland window ($how)"
   grep -qF "set_title(\"$TAVRIX_TITLE\")" "$E2E_LOG" \
     || e2e_fail "no Wayland toplevel titled \"$TAVRIX_TITLE\" ($how)"
-  grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$E2E_LOG" || e2e_fail "no buffer shown on Wayland ($how)"
+  e2e_wait_for 30 attached || e2e_fail "no buffer shown on Wayland ($how)"
   ! grep -q 'Could not find the Qt platform plugin' "$E2E_LOG" || e2e_fail "a platform plugin is missing ($how)"
   e2e_running "$app_pid" || e2e_fail "the program ended on Wayland ($how)"
   stop_app

@@ -117,6 +117,55 @@ e2e_wait_for 5 e2e_is_above "$wid" || e2e_fail "$wm did not put the clock above"
 e2e_click "$wid" 440 134
 e2e_wait_for 5 e2e_not_above "$wid" || e2e_fail "$wm: the box did not follow the window manager's above"
 
+# True when at least $3 pixels of rectangle $1 of the clock's client area meet the awk
+# condition $2, read from a capture of the window alone (quicker than the whole screen's).
+window_pixels_at_least() {
+  import -window "$wid" -crop "$1" +repage -depth 8 txt:- \
+    | awk -F'[(),]' -v n="$3" 'NR > 1 { r = $3; g = $4; b = $5; if ('"$2"') c++ } END { exit !(c + 0 >= n) }'
+}
+# The box "Поверх других окон" shows its tick: dark pixels in its square (the page "Другие" in
+# front).
+top_box_ticked() { window_pixels_at_least 10x10+400+127 'r < 100 && g < 100 && b < 100' 10; }
+
+# A minimised window is no part of the watch: a window manager that takes the above state away
+# when it minimises (a request while the clock is minimised stands for it) leaves the box ticked.
+e2e_click "$wid" 440 134
+e2e_wait_for 5 e2e_is_above "$wid" || e2e_fail "$wm: checking stay-on-top did not bring the window above others"
+e2e_wait_for 5 top_box_ticked || e2e_fail "$wm: the box \"Поверх других окон\" shows no tick"
+xdotool windowminimize "$wid"
+e2e_wait_for 10 e2e_unmapped "$wid" || e2e_fail "$wm did not minimise the clock"
+wmctrl -i -r "$wid" -b remove,above
+e2e_wait_for 5 e2e_not_above "$wid" || e2e_fail "$wm left the minimised clock above others"
+wmctrl -i -a "$wid"
+e2e_wait_for 10 e2e_has_focus "$wid" || e2e_fail "$wm did not restore the clock"
+wm_sync
+e2e_wait_for 5 top_box_ticked || e2e_fail "$wm: the box lost its tick while the clock was minimised"
+
+# An answer of the window manager that comes late is not taken for the user's choice. With
+# the window manager held, the box is switched off and on again by the keyboard; a moment later
+# the state the first request asked for arrives (written as the window manager would): it is
+# left alone, and once the window manager goes on, the window ends above others, ticked.
+wmctrl -i -r "$wid" -b add,above
+e2e_wait_for 5 e2e_is_above "$wid" || e2e_fail "$wm did not put the clock above"
+[ -n "${TAVRIX_E2E_WM_PID:-}" ] || e2e_fail "no window manager's process id from with_desktop.sh"
+kill -STOP "$TAVRIX_E2E_WM_PID"
+trap 'kill -CONT $TAVRIX_E2E_WM_PID 2>/dev/null; kill $APP_PID $other_pid 2>/dev/null || true' EXIT
+xdotool key --clearmodifiers space space
+# The wait is the point: the state comes well after 0.2 s and well before 2 s.
+sleep 0.8
+xprop -id "$wid" -remove _NET_WM_STATE
+# The clock has read that state once it shows the key pressed after it (a change of page, and
+# back), before the window manager's own answers could hide it.
+other_page() { window_pixels_at_least 30x20+522+74 'r == 0 && g == 0 && b == 128' 200; }
+xdotool key --clearmodifiers ctrl+Tab
+e2e_wait_for 10 eval '! other_page' || e2e_fail "Ctrl+Tab did not leave the page \"Другие\""
+xdotool key --clearmodifiers ctrl+Tab ctrl+Tab
+e2e_wait_for 10 other_page || e2e_fail "Ctrl+Tab twice did not bring the page \"Другие\" back"
+kill -CONT "$TAVRIX_E2E_WM_PID"
+wm_sync
+e2e_is_above "$wid" || e2e_fail "$wm: a late state of the window manager moved the box"
+e2e_wait_for 5 top_box_ticked || e2e_fail "$wm: a late state of the window manager unticked the box"
+
 # The fixed window: maximise and full-screen requests leave it at its mode's size, in time
 # mode (where the hidden date area lies below) and in options mode.
 forced_back "a maximise request" 580x193 wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz

@@ -115,6 +115,8 @@ case "$wm" in
 esac
 [ "${wm_ready:-yes}" = yes ] || { echo "with_desktop: $wm did not start" >&2; cat "$work/wm.log" >&2; exit 1; }
 export TAVRIX_E2E_WM=$wm
+# Tests that hold the window manager for a moment (SIGSTOP) find it here.
+export TAVRIX_E2E_WM_PID=$WM_PID
 
 trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
   >"$work/trayer.log" 2>&1 &

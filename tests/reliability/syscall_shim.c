@@ -12,6 +12,10 @@
  *   TAVRIX_SHIM_FSYNC_GATE=F    fsync() of a temporary file of a save logs "fsync-held <path>"
  *                               and returns only once the file F exists: a slow disk, held
  *                               for as long as a test needs
+ *   TAVRIX_SHIM_WHOLE_SECONDS=1 stat() and fstat() give the file's times in whole seconds, as
+ *                               file systems with coarse time stamps do
+ *   TAVRIX_SHIM_NOW="S N"       clock_gettime() of CLOCK_REALTIME gives S seconds and N
+ *                               nanoseconds
  * Each variable is read at every call, so a test switches them while it runs. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -262,6 +266,14 @@ TRUNCATE_LIKE(ftruncate64, off64_t)
 FALLOCATE_LIKE(posix_fallocate, off_t)
 FALLOCATE_LIKE(posix_fallocate64, off64_t)
 
+/* The times a file system of fewer features would give. */
+static void coarsen(struct timespec *modified, struct timespec *changed)
+{
+    if (enabled("TAVRIX_SHIM_NO_CTIME"))
+        *changed = *modified;
+    if (enabled("TAVRIX_SHIM_WHOLE_SECONDS"))
+        modified->tv_nsec = changed->tv_nsec = 0;
+}
 
 #define FSTAT_LIKE(name, type)                                                                     \
     int name(int fd, struct type *info)                                                            \
@@ -271,8 +283,8 @@ FALLOCATE_LIKE(posix_fallocate64, off64_t)
             real = next_of(#name);                                                                 \
         const int result = real(fd, info);                                                         \
         char path[4096];                                                                           \
-        if (result == 0 && enabled("TAVRIX_SHIM_NO_CTIME") && watched_fd(fd, path, sizeof path))   \
-            info->st_ctim = info->st_mtim;                                                         \
+        if (result == 0 && watched_fd(fd, path, sizeof path))                                      \
+            coarsen(&info->st_mtim, &info->st_ctim);                                               \
         return result;                                                                             \
     }
 FSTAT_LIKE(fstat, stat)
@@ -285,9 +297,25 @@ FSTAT_LIKE(fstat64, stat64)
         if (!real)                                                                                 \
             real = next_of(#name);                                                                 \
         const int result = real(path, info);                                                       \
-        if (result == 0 && enabled("TAVRIX_SHIM_NO_CTIME") && watched(path))                       \
-            info->st_ctim = info->st_mtim;                                                         \
+        if (result == 0 && watched(path))                                                          \
+            coarsen(&info->st_mtim, &info->st_ctim);                                               \
         return result;                                                                             \
     }
 STAT_LIKE(stat, stat)
 STAT_LIKE(stat64, stat64)
+
+int clock_gettime(clockid_t clock, struct timespec *time)
+{
+    static int (*real)(clockid_t, struct timespec *);
+    if (!real)
+        real = next_of("clock_gettime");
+    const char *now = getenv("TAVRIX_SHIM_NOW");
+    long long seconds = 0;
+    long nanoseconds = 0;
+    if (clock == CLOCK_REALTIME && now && sscanf(now, "%lld %ld", &seconds, &nanoseconds) == 2) {
+        time->tv_sec = (time_t)seconds;
+        time->tv_nsec = nanoseconds;
+        return 0;
+    }
+    return real(clock, time);
+}
