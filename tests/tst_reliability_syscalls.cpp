@@ -422,6 +422,7 @@ void ReliabilitySyscallsTest::noLocksStillSavesAndRemovesNothing()
     IniFile(path()).WriteInteger(Section, QStringLiteral("Long"), 4);
     QCOMPARE(readAll(path()), QByteArray("[Option]\nLong=4\n"));
     QCOMPARE(temporaries(), QStringList());
+}
 
 void ReliabilitySyscallsTest::wholeSecondTimesSettleAfterTheirTick()
 {
