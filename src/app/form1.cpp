@@ -288,10 +288,10 @@ void TForm1::createAlarmPage()
 {
     QWidget *page = TSheet_Alarm;
     Edit3_Hour = makeEdit(page, QStringLiteral("12"), QRect(16, 5, 25, 17), 2,
-                          QStringLiteral("Введи число от 0 до 23"));
+                          QStringLiteral("Введи число от 0 до %1").arg(Alarm::LatestHour));
     Lab3_Hour = makeLabel(page, QStringLiteral("час."), QRect(48, 5, 20, 17), true);
     Edit3_Minut = makeEdit(page, QStringLiteral("00"), QRect(88, 5, 25, 17), 2,
-                           QStringLiteral("Введи число от 0 до 59"));
+                           QStringLiteral("Введи число от 0 до %1").arg(Alarm::LatestMinute));
     Lab3_Minut = makeLabel(page, QStringLiteral("мин."), QRect(120, 5, 23, 17), true);
     CBox_Message = makeCheckBox(page, QStringLiteral("Показать сообщение"),
                                 QRect(16, 29, 145, 17), true);

@@ -56,7 +56,7 @@ void TForm1::TSheet_AlarmShow()
 
 void TForm1::Edit3_HourChange()
 {
-    checkField(Edit3_Hour, 23, QStringLiteral("12"));
+    checkField(Edit3_Hour, Alarm::LatestHour, QStringLiteral("12"));
     m_alarmRun->setTime(Edit3_Hour->text(), Edit3_Minut->text());
     if (alarmArmed())
         RxTrayMouseMove();
@@ -64,7 +64,7 @@ void TForm1::Edit3_HourChange()
 
 void TForm1::Edit3_MinutChange()
 {
-    checkField(Edit3_Minut, 59, QStringLiteral("00"));
+    checkField(Edit3_Minut, Alarm::LatestMinute, QStringLiteral("00"));
     m_alarmRun->setTime(Edit3_Hour->text(), Edit3_Minut->text());
     if (alarmArmed())
         RxTrayMouseMove();
