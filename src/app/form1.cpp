@@ -3,6 +3,7 @@
 
 #include "alarm/alarm.h"
 #include "alarm/alarm_run.h"
+#include "app/form1_design.h"
 #include "app/program.h"
 #include "display/clock_face.h"
 #include "help/form2.h"
@@ -104,7 +105,7 @@ BevelPanel *makeSwatch(QWidget *parent, QRect rect, TColor colour, bool enabled)
     swatch->setOwnFont(SwatchFont);
     swatch->setToolTip(QStringLiteral("Выбрать цвет"));
     swatch->setEnabled(enabled);
-    swatch->setCaption(enabled ? QString() : QStringLiteral("X"));
+    swatch->setCaption(enabled ? QString() : Form1Design::DisabledMark);
     return swatch;
 }
 
@@ -287,10 +288,10 @@ void TForm1::createPageControl()
 void TForm1::createAlarmPage()
 {
     QWidget *page = TSheet_Alarm;
-    Edit3_Hour = makeEdit(page, QStringLiteral("12"), QRect(16, 5, 25, 17), 2,
+    Edit3_Hour = makeEdit(page, Form1Design::HourText, QRect(16, 5, 25, 17), 2,
                           QStringLiteral("Введи число от 0 до %1").arg(Alarm::LatestHour));
     Lab3_Hour = makeLabel(page, QStringLiteral("час."), QRect(48, 5, 20, 17), true);
-    Edit3_Minut = makeEdit(page, QStringLiteral("00"), QRect(88, 5, 25, 17), 2,
+    Edit3_Minut = makeEdit(page, Form1Design::MinuteText, QRect(88, 5, 25, 17), 2,
                            QStringLiteral("Введи число от 0 до %1").arg(Alarm::LatestMinute));
     Lab3_Minut = makeLabel(page, QStringLiteral("мин."), QRect(120, 5, 23, 17), true);
     CBox_Message = makeCheckBox(page, QStringLiteral("Показать сообщение"),
@@ -324,7 +325,7 @@ void TForm1::createOptionPage()
     GBox_Time->setGeometry(8, 5, 170, 57);
     Label1 = makeLabel(GBox_Time, QStringLiteral("Шрифт"), QRect(8, 14, 43, 18), true);
     FontSpec panelFont = Defaults.time.font();
-    panelFont.size = 8;
+    panelFont.size = Form1Design::FontPanelPoints;
     const QString fontHint = QStringLiteral("Выбрать шрифт, цвет, размер, стиль");
     Pan2_FT = makeButtonPanel(GBox_Time, Defaults.time.fontName, QRect(54, 14, 105, 18), fontHint);
     Pan2_FT->setOwnFont(panelFont);

@@ -44,6 +44,7 @@ struct ClockSettings;
 //   form1_alarm.cpp          the alarm page; hands its button and timers to the alarm's run
 //   form1_tray.cpp           the tray indicator and hidden running
 //   form1_accessibility.cpp  names for screen readers
+//   form1_design.h           design texts and sizes that several slices share
 //   session_end.*            the end of the desktop session: signals, the session manager
 //   program.h                the title, the beep's sound name and the digits' sizes
 // Below the window, each including only itself and platform/:

@@ -2,6 +2,7 @@
 // Fonts and colours of the time and date, the background and the captions.
 #include "app/form1.h"
 
+#include "app/form1_design.h"
 #include "app/program.h"
 #include "display/clock_face.h"
 #include "platform/bevel_panel.h"
@@ -11,9 +12,6 @@
 #include <QTabWidget>
 
 namespace {
-const QString DisabledMark = QStringLiteral("X");
-constexpr int FontPanelPoints = 8;
-
 // One stack's font panel, labels and volume swatch, as the font choice works on them.
 struct StackLook {
     BevelPanel *fontPanel;
@@ -32,7 +30,7 @@ bool chooseStackFont(const Desktop &desktop, QWidget *owner, ClockFace &face,
 
     look.fontPanel->setCaption(chosen->name);
     FontSpec panelFont = *chosen;
-    panelFont.size = FontPanelPoints;
+    panelFont.size = Form1Design::FontPanelPoints;
     look.fontPanel->setOwnFont(panelFont);
 
     face.setFont(look.stack, *chosen, swatchColour(shadeSwatch), swatchColour(look.volumeSwatch));
@@ -113,7 +111,7 @@ void TForm1::CBox_FontClick()
         Pan2_FD->setEnabled(false);
         Lab2_col_VD->setEnabled(false);
         Pan2_col_VD->setEnabled(false);
-        Pan2_col_VD->setCaption(DisabledMark);
+        Pan2_col_VD->setCaption(Form1Design::DisabledMark);
         Pan2_col_VD->setColour(swatchColour(Pan2_col_VT));
         if (Pan2_FT->ownFont())
             Pan2_FD->setOwnFont(*Pan2_FT->ownFont());
@@ -131,7 +129,7 @@ void TForm1::CBox_FonClick()
 {
     if (CBox_Fon->isChecked()) {
         setColour(Colours::clBtnFace);
-        Pan2_col_Fon->setCaption(DisabledMark);
+        Pan2_col_Fon->setCaption(Form1Design::DisabledMark);
         Pan2_col_Fon->setEnabled(false);
     } else {
         setColour(swatchColour(Pan2_col_Fon));
