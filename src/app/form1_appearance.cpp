@@ -12,28 +12,29 @@
 #include <QTabWidget>
 
 namespace {
-// One stack's font panel, labels and volume swatch, as the font choice works on them.
-struct StackLook {
+// One stack's font panel and volume swatch, as the font choice works on them.
+struct StackControls {
     BevelPanel *fontPanel;
     ClockFace::Stack stack;
     BevelPanel *volumeSwatch;
 };
 
 bool chooseStackFont(const Desktop &desktop, QWidget *owner, ClockFace &face,
-                     const StackLook &look, const BevelPanel *shadeSwatch)
+                     const StackControls &controls, const BevelPanel *shadeSwatch)
 {
-    FontSpec seed = look.fontPanel->ownFont().value_or(FontSpec{});
-    seed.size = face.font(look.stack).size;
+    FontSpec seed = controls.fontPanel->ownFont().value_or(FontSpec{});
+    seed.size = face.font(controls.stack).size;
     const std::optional<FontSpec> chosen = desktop.dialogs.chooseFont(owner, seed, App::DigitSizes);
     if (!chosen)
         return false;
 
-    look.fontPanel->setCaption(chosen->name);
+    controls.fontPanel->setCaption(chosen->name);
     FontSpec panelFont = *chosen;
     panelFont.size = Form1Design::FontPanelPoints;
-    look.fontPanel->setOwnFont(panelFont);
+    controls.fontPanel->setOwnFont(panelFont);
 
-    face.setFont(look.stack, *chosen, swatchColour(shadeSwatch), swatchColour(look.volumeSwatch));
+    face.setFont(controls.stack, *chosen, swatchColour(shadeSwatch),
+                 swatchColour(controls.volumeSwatch));
     return true;
 }
 
