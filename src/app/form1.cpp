@@ -306,7 +306,9 @@ void TForm1::createAlarmPage()
     SBut_OpenFile->setFocusPolicy(Qt::NoFocus);
     SBut_OpenFile->setToolTip(QStringLiteral("Выбрать файл для запуска"));
     SBut_OpenFile->setEnabled(false);
-    Edit3_OpenFile = makeEdit(page, QStringLiteral("c:\\"), QRect(16, 104, 153, 20), 128,
+    // The settings' default, as for the message: the load at the start writes the box's text
+    // before it is ever shown, and a reset writes the same default.
+    Edit3_OpenFile = makeEdit(page, Defaults.openFile, QRect(16, 104, 153, 20), 128,
                               QStringLiteral("Путь к файлу"));
     Edit3_OpenFile->setEnabled(false);
     m_alarm->setTime(Edit3_Hour->text(), Edit3_Minut->text());
