@@ -14,22 +14,20 @@
 #include "platform/edit_box.h"
 #include "platform/fixed_window.h"
 #include "platform/folded_area.h"
-#include "platform/ini_file.h"
 #include "platform/locale_formats.h"
 #include "platform/painted_items.h"
 #include "platform/reaction_guard.h"
-#include "platform/window_order.h"
 #include "settings/settings_file.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSystemTrayIcon>
 #include <QTabBar>
