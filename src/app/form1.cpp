@@ -460,10 +460,28 @@ void TForm1::nameControls()
 
 void TForm1::connectReactions()
 {
+    connectModePanels();
+    connectPresses();
+    connectMenu();
+    connectTimers();
+    connectAlarmPage();
+    connectOptionPage();
+    connectOtherPage();
+    connectTray();
+}
+
+void TForm1::connectModePanels()
+{
     connect(Pan1_Time, &BevelPanel::clicked, this, reaction(&TForm1::Pan1_TimeClick));
     connect(Pan1_Date, &BevelPanel::clicked, this, reaction(&TForm1::Pan1_DateClick));
     connect(Pan1_Option, &BevelPanel::clicked, this, reaction(&TForm1::Pan1_OptionClick));
     connect(Pan1_Help, &BevelPanel::clicked, this, reaction(&TForm1::Pan1_HelpClick));
+}
+
+// A press works alike on every page: a panel looks pressed while held, an edit box selects
+// its text when clicked.
+void TForm1::connectPresses()
+{
     for (BevelPanel *panel : {Pan1_Time, Pan1_Date, Pan1_Option, Pan3_Alarm, Pan2_FT, Pan2_FD,
                               Pan2_Reset})
         connect(panel, &BevelPanel::mouseDown, this,
@@ -471,7 +489,12 @@ void TForm1::connectReactions()
     for (BevelPanel *panel : {Pan3_Alarm, Pan2_FT, Pan2_FD, Pan2_Reset})
         connect(panel, &BevelPanel::mouseUp, this,
                 [this, panel] { react([=, this] { Pan2_ResetMouseUp(panel); }); });
+    for (EditBox *edit : {Edit3_Hour, Edit3_Minut, Edit2_Long})
+        connect(edit, &EditBox::clicked, this, [this, edit] { react([=, this] { Edit2or3Click(edit); }); });
+}
 
+void TForm1::connectMenu()
+{
     // A checkable menu item toggles itself when triggered; the command sets the mark instead.
     auto menuCommand = [this](QAction *item, void (TForm1::*method)()) {
         connect(item, &QAction::triggered, this, [this, item, method] {
@@ -491,16 +514,20 @@ void TForm1::connectReactions()
         for (BevelPanel *panel : findChildren<BevelPanel *>())
             panel->releaseHeldButtons();
     });
+}
 
+void TForm1::connectTimers()
+{
     connect(Timer1, &QTimer::timeout, this, [this] {
         react([this] { Timer1Timer(); });
         scheduleTimeRefresh();
     });
     connect(Timer2, &QTimer::timeout, this, reaction(&TForm1::Timer2Timer));
     connect(Timer3, &QTimer::timeout, this, reaction(&TForm1::Timer3Timer));
+}
 
-    for (EditBox *edit : {Edit3_Hour, Edit3_Minut, Edit2_Long})
-        connect(edit, &EditBox::clicked, this, [this, edit] { react([=, this] { Edit2or3Click(edit); }); });
+void TForm1::connectAlarmPage()
+{
     connect(Edit3_Hour, &QLineEdit::textChanged, this, reaction(&TForm1::Edit3_HourChange));
     connect(Edit3_Minut, &QLineEdit::textChanged, this, reaction(&TForm1::Edit3_MinutChange));
     connect(CBox_Message, &QCheckBox::toggled, this, reaction(&TForm1::CBox_MessageClick));
@@ -525,12 +552,19 @@ void TForm1::connectReactions()
     connect(Edit3_OpenFile, &QLineEdit::textChanged, m_alarm, &Alarm::setFile);
     connect(m_alarm, &Alarm::armedChanged, this, reaction(&TForm1::showAlarmState));
     connect(m_alarmRun, &AlarmRun::dayOfMomentChanged, this, reaction(&TForm1::RxTrayMouseMove));
+}
 
+void TForm1::connectOptionPage()
+{
     connect(Pan2_FT, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_FTClick));
     connect(Pan2_FD, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_FDClick));
     connect(Pan2_col_VT, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_col_VTClick));
     connect(Pan2_col_VD, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_col_VDClick));
     connect(CBox_Font, &QCheckBox::toggled, this, reaction(&TForm1::CBox_FontClick));
+}
+
+void TForm1::connectOtherPage()
+{
     connect(Edit2_Long, &QLineEdit::textChanged, this, reaction(&TForm1::Edit2_LongChange));
     connect(CBox_V, &QCheckBox::toggled, this, reaction(&TForm1::CBox_VClick));
     connect(CBox_Top, &QCheckBox::toggled, this, reaction(&TForm1::CBox_TopClick));
@@ -542,7 +576,10 @@ void TForm1::connectReactions()
     connect(Pan2_col_Fon, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_col_FonClick));
     connect(Pan2_col_Label, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_col_LabelClick));
     connect(Pan2_Reset, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_ResetClick));
+}
 
+void TForm1::connectTray()
+{
     // Queued: the tray's own call (an X event, or a panel's method call on the session bus)
     // is answered first, and the stop question opens afterwards from the event loop.
     connect(

@@ -193,7 +193,17 @@ private:
     void nameControls();
     // What a screen reader reads of the controls that draw themselves.
     void describeControls();
+    // Every signal of the window is connected here, once the options pages are made.
     void connectReactions();
+    // Its parts, by what they wire.
+    void connectModePanels();
+    void connectPresses();
+    void connectMenu();
+    void connectTimers();
+    void connectAlarmPage();
+    void connectOptionPage();
+    void connectOtherPage();
+    void connectTray();
     // A reaction run from an event: an error ends it and shows in the error box.
     void react(const std::function<void()> &reaction);
     template <typename... Args>
