@@ -60,8 +60,8 @@ void Alarm::setTime(const QString &hour, const QString &minute)
     m_minute = minute;
     // A colon typed into a box makes the whole text no time, as it would if read as one.
     const bool colon = hour.contains(QLatin1Char(':')) || minute.contains(QLatin1Char(':'));
-    const auto h = timePart(hour, 23);
-    const auto m = timePart(minute, 59);
+    const auto h = timePart(hour, LatestHour);
+    const auto m = timePart(minute, LatestMinute);
     m_time = (!colon && h && m) ? std::optional(QTime(*h, *m)) : std::nullopt;
 }
 

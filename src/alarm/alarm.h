@@ -15,6 +15,10 @@ class Alarm : public QObject {
     Q_OBJECT
 
 public:
+    // The highest hour and minute a typed time may name.
+    static constexpr int LatestHour = 23;
+    static constexpr int LatestMinute = 59;
+
     explicit Alarm(QObject *parent = nullptr);
 
     // The next time the local wall clock shows time:00 after now: today while that minute has

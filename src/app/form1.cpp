@@ -3,6 +3,7 @@
 
 #include "alarm/alarm.h"
 #include "alarm/alarm_run.h"
+#include "app/form1_design.h"
 #include "app/program.h"
 #include "display/clock_face.h"
 #include "help/form2.h"
@@ -13,22 +14,20 @@
 #include "platform/edit_box.h"
 #include "platform/fixed_window.h"
 #include "platform/folded_area.h"
-#include "platform/ini_file.h"
 #include "platform/locale_formats.h"
 #include "platform/painted_items.h"
 #include "platform/reaction_guard.h"
-#include "platform/window_order.h"
 #include "settings/settings_file.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QSystemTrayIcon>
@@ -106,7 +105,7 @@ BevelPanel *makeSwatch(QWidget *parent, QRect rect, TColor colour, bool enabled)
     swatch->setOwnFont(SwatchFont);
     swatch->setToolTip(QStringLiteral("Выбрать цвет"));
     swatch->setEnabled(enabled);
-    swatch->setCaption(enabled ? QString() : QStringLiteral("X"));
+    swatch->setCaption(enabled ? QString() : Form1Design::DisabledMark);
     return swatch;
 }
 
@@ -292,11 +291,11 @@ void TForm1::createPageControl()
 void TForm1::createAlarmPage()
 {
     QWidget *page = TSheet_Alarm;
-    Edit3_Hour = makeEdit(page, QStringLiteral("12"), QRect(16, 5, 25, 17), 2,
-                          QStringLiteral("Введи число от 0 до 23"));
+    Edit3_Hour = makeEdit(page, Form1Design::HourText, QRect(16, 5, 25, 17), 2,
+                          QStringLiteral("Введи число от 0 до %1").arg(Alarm::LatestHour));
     Lab3_Hour = makeLabel(page, QStringLiteral("час."), QRect(48, 5, 20, 17), true);
-    Edit3_Minut = makeEdit(page, QStringLiteral("00"), QRect(88, 5, 25, 17), 2,
-                           QStringLiteral("Введи число от 0 до 59"));
+    Edit3_Minut = makeEdit(page, Form1Design::MinuteText, QRect(88, 5, 25, 17), 2,
+                           QStringLiteral("Введи число от 0 до %1").arg(Alarm::LatestMinute));
     Lab3_Minut = makeLabel(page, QStringLiteral("мин."), QRect(120, 5, 23, 17), true);
     CBox_Message = makeCheckBox(page, QStringLiteral("Показать сообщение"),
                                 QRect(16, 29, 145, 17), true);
@@ -310,7 +309,9 @@ void TForm1::createAlarmPage()
     SBut_OpenFile->setFocusPolicy(Qt::NoFocus);
     SBut_OpenFile->setToolTip(QStringLiteral("Выбрать файл для запуска"));
     SBut_OpenFile->setEnabled(false);
-    Edit3_OpenFile = makeEdit(page, QStringLiteral("c:\\"), QRect(16, 104, 153, 20), 128,
+    // The settings' default, as for the message: the load at the start writes the box's text
+    // before it is ever shown, and a reset writes the same default.
+    Edit3_OpenFile = makeEdit(page, Defaults.openFile, QRect(16, 104, 153, 20), 128,
                               QStringLiteral("Путь к файлу"));
     Edit3_OpenFile->setEnabled(false);
     m_alarm->setTime(Edit3_Hour->text(), Edit3_Minut->text());
@@ -329,7 +330,7 @@ void TForm1::createOptionPage()
     GBox_Time->setGeometry(8, 5, 170, 57);
     Label1 = makeLabel(GBox_Time, QStringLiteral("Шрифт"), QRect(8, 14, 43, 18), true);
     FontSpec panelFont = Defaults.time.font();
-    panelFont.size = 8;
+    panelFont.size = Form1Design::FontPanelPoints;
     const QString fontHint = QStringLiteral("Выбрать шрифт, цвет, размер, стиль");
     Pan2_FT = makeButtonPanel(GBox_Time, Defaults.time.fontName, QRect(54, 14, 105, 18), fontHint);
     Pan2_FT->setOwnFont(panelFont);
@@ -464,10 +465,28 @@ void TForm1::nameControls()
 
 void TForm1::connectReactions()
 {
+    connectModePanels();
+    connectPresses();
+    connectMenu();
+    connectTimers();
+    connectAlarmPage();
+    connectOptionPage();
+    connectOtherPage();
+    connectTray();
+}
+
+void TForm1::connectModePanels()
+{
     connect(Pan1_Time, &BevelPanel::clicked, this, reaction(&TForm1::Pan1_TimeClick));
     connect(Pan1_Date, &BevelPanel::clicked, this, reaction(&TForm1::Pan1_DateClick));
     connect(Pan1_Option, &BevelPanel::clicked, this, reaction(&TForm1::Pan1_OptionClick));
     connect(Pan1_Help, &BevelPanel::clicked, this, reaction(&TForm1::Pan1_HelpClick));
+}
+
+// A press works alike on every page: a panel looks pressed while held, an edit box selects
+// its text when clicked.
+void TForm1::connectPresses()
+{
     for (BevelPanel *panel : {Pan1_Time, Pan1_Date, Pan1_Option, Pan3_Alarm, Pan2_FT, Pan2_FD,
                               Pan2_Reset})
         connect(panel, &BevelPanel::mouseDown, this,
@@ -475,7 +494,12 @@ void TForm1::connectReactions()
     for (BevelPanel *panel : {Pan3_Alarm, Pan2_FT, Pan2_FD, Pan2_Reset})
         connect(panel, &BevelPanel::mouseUp, this,
                 [this, panel] { react([=, this] { Pan2_ResetMouseUp(panel); }); });
+    for (EditBox *edit : {Edit3_Hour, Edit3_Minut, Edit2_Long})
+        connect(edit, &EditBox::clicked, this, [this, edit] { react([=, this] { Edit2or3Click(edit); }); });
+}
 
+void TForm1::connectMenu()
+{
     // A checkable menu item toggles itself when triggered; the command sets the mark instead.
     auto menuCommand = [this](QAction *item, void (TForm1::*method)()) {
         connect(item, &QAction::triggered, this, [this, item, method] {
@@ -495,16 +519,20 @@ void TForm1::connectReactions()
         for (BevelPanel *panel : findChildren<BevelPanel *>())
             panel->releaseHeldButtons();
     });
+}
 
+void TForm1::connectTimers()
+{
     connect(Timer1, &QTimer::timeout, this, [this] {
         react([this] { Timer1Timer(); });
         scheduleTimeRefresh();
     });
     connect(Timer2, &QTimer::timeout, this, reaction(&TForm1::Timer2Timer));
     connect(Timer3, &QTimer::timeout, this, reaction(&TForm1::Timer3Timer));
+}
 
-    for (EditBox *edit : {Edit3_Hour, Edit3_Minut, Edit2_Long})
-        connect(edit, &EditBox::clicked, this, [this, edit] { react([=, this] { Edit2or3Click(edit); }); });
+void TForm1::connectAlarmPage()
+{
     connect(Edit3_Hour, &QLineEdit::textChanged, this, reaction(&TForm1::Edit3_HourChange));
     connect(Edit3_Minut, &QLineEdit::textChanged, this, reaction(&TForm1::Edit3_MinutChange));
     connect(CBox_Message, &QCheckBox::toggled, this, reaction(&TForm1::CBox_MessageClick));
@@ -529,12 +557,19 @@ void TForm1::connectReactions()
     connect(Edit3_OpenFile, &QLineEdit::textChanged, m_alarm, &Alarm::setFile);
     connect(m_alarm, &Alarm::armedChanged, this, reaction(&TForm1::showAlarmState));
     connect(m_alarmRun, &AlarmRun::dayOfMomentChanged, this, reaction(&TForm1::RxTrayMouseMove));
+}
 
+void TForm1::connectOptionPage()
+{
     connect(Pan2_FT, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_FTClick));
     connect(Pan2_FD, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_FDClick));
     connect(Pan2_col_VT, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_col_VTClick));
     connect(Pan2_col_VD, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_col_VDClick));
     connect(CBox_Font, &QCheckBox::toggled, this, reaction(&TForm1::CBox_FontClick));
+}
+
+void TForm1::connectOtherPage()
+{
     connect(Edit2_Long, &QLineEdit::textChanged, this, reaction(&TForm1::Edit2_LongChange));
     connect(CBox_V, &QCheckBox::toggled, this, reaction(&TForm1::CBox_VClick));
     connect(CBox_Top, &QCheckBox::toggled, this, reaction(&TForm1::CBox_TopClick));
@@ -546,7 +581,10 @@ void TForm1::connectReactions()
     connect(Pan2_col_Fon, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_col_FonClick));
     connect(Pan2_col_Label, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_col_LabelClick));
     connect(Pan2_Reset, &BevelPanel::clicked, this, reaction(&TForm1::Pan2_ResetClick));
+}
 
+void TForm1::connectTray()
+{
     // Queued: the tray's own call (an X event, or a panel's method call on the session bus)
     // is answered first, and the stop question opens afterwards from the event loop.
     connect(

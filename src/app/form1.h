@@ -45,6 +45,7 @@ struct ClockSettings;
 //   form1_alarm.cpp          the alarm page; hands its button and timers to the alarm's run
 //   form1_tray.cpp           the tray indicator and hidden running
 //   form1_accessibility.cpp  names for screen readers
+//   form1_design.h           design texts and sizes that several slices share
 //   session_end.*            the end of the desktop session: signals, the session manager
 //   program.h                the title, the beep's sound name and the digits' sizes
 // Below the window, each including only itself and platform/:
@@ -200,7 +201,17 @@ private:
     void nameControls();
     // What a screen reader reads of the controls that draw themselves.
     void describeControls();
+    // Every signal of the window is connected here, once the options pages are made.
     void connectReactions();
+    // Its parts, by what they wire.
+    void connectModePanels();
+    void connectPresses();
+    void connectMenu();
+    void connectTimers();
+    void connectAlarmPage();
+    void connectOptionPage();
+    void connectOtherPage();
+    void connectTray();
     // A reaction run from an event: an error ends it and shows in the error box.
     void react(const std::function<void()> &reaction);
     template <typename... Args>

@@ -8,6 +8,7 @@
 #include "platform/locale_formats.h"
 #include "alarm/alarm.h"
 #include "alarm/alarm_run.h"
+#include "app/form1_design.h"
 
 #include <QCheckBox>
 #include <QTime>
@@ -56,7 +57,7 @@ void TForm1::TSheet_AlarmShow()
 
 void TForm1::Edit3_HourChange()
 {
-    checkField(Edit3_Hour, 23, QStringLiteral("12"));
+    checkField(Edit3_Hour, Alarm::LatestHour, Form1Design::HourText);
     m_alarmRun->setTime(Edit3_Hour->text(), Edit3_Minut->text());
     if (alarmArmed())
         RxTrayMouseMove();
@@ -64,7 +65,7 @@ void TForm1::Edit3_HourChange()
 
 void TForm1::Edit3_MinutChange()
 {
-    checkField(Edit3_Minut, 59, QStringLiteral("00"));
+    checkField(Edit3_Minut, Alarm::LatestMinute, Form1Design::MinuteText);
     m_alarmRun->setTime(Edit3_Hour->text(), Edit3_Minut->text());
     if (alarmArmed())
         RxTrayMouseMove();

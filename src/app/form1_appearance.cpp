@@ -2,6 +2,7 @@
 // Fonts and colours of the time and date, the background and the captions.
 #include "app/form1.h"
 
+#include "app/form1_design.h"
 #include "app/program.h"
 #include "display/clock_face.h"
 #include "platform/bevel_panel.h"
@@ -11,31 +12,28 @@
 #include <QTabWidget>
 
 namespace {
-const QString DisabledMark = QStringLiteral("X");
-constexpr int FontPanelPoints = 8;
-
-// One stack's font panel, labels and volume swatch, as the font choice works on them.
-struct StackLook {
+// One stack's font panel and volume swatch, as the font choice works on them.
+struct StackControls {
     BevelPanel *fontPanel;
     ClockFace::Stack stack;
     BevelPanel *volumeSwatch;
 };
 
 bool chooseStackFont(const Desktop &desktop, QWidget *owner, ClockFace &face,
-                     const StackLook &look, const BevelPanel *shadeSwatch)
+                     const StackControls &controls, const BevelPanel *shadeSwatch)
 {
-    FontSpec seed = look.fontPanel->ownFont().value_or(FontSpec{});
-    seed.size = face.font(look.stack).size;
+    FontSpec seed = controls.fontPanel->ownFont().value_or(FontSpec{});
+    seed.size = face.font(controls.stack).size;
     const std::optional<FontSpec> chosen = desktop.dialogs.chooseFont(owner, seed, App::DigitSizes);
     if (!chosen)
         return false;
 
     // The stack first: the settings value takes the size from it when the panel changes.
-    face.setFont(look.stack, *chosen, swatchColour(shadeSwatch), swatchColour(look.volumeSwatch));
-    look.fontPanel->setCaption(chosen->name);
+    face.setFont(controls.stack, *chosen, swatchColour(shadeSwatch), swatchColour(controls.volumeSwatch));
+    controls.fontPanel->setCaption(chosen->name);
     FontSpec panelFont = *chosen;
-    panelFont.size = FontPanelPoints;
-    look.fontPanel->setOwnFont(panelFont);
+    panelFont.size = Form1Design::FontPanelPoints;
+    controls.fontPanel->setOwnFont(panelFont);
     return true;
 }
 
@@ -114,7 +112,7 @@ void TForm1::CBox_FontClick()
         Pan2_FD->setEnabled(false);
         Lab2_col_VD->setEnabled(false);
         Pan2_col_VD->setEnabled(false);
-        Pan2_col_VD->setCaption(DisabledMark);
+        Pan2_col_VD->setCaption(Form1Design::DisabledMark);
         Pan2_col_VD->setColour(swatchColour(Pan2_col_VT));
         if (Pan2_FT->ownFont())
             Pan2_FD->setOwnFont(*Pan2_FT->ownFont());
@@ -131,7 +129,7 @@ void TForm1::CBox_FonClick()
 {
     if (CBox_Fon->isChecked()) {
         setColour(Colours::clBtnFace);
-        Pan2_col_Fon->setCaption(DisabledMark);
+        Pan2_col_Fon->setCaption(Form1Design::DisabledMark);
         Pan2_col_Fon->setEnabled(false);
     } else {
         setColour(swatchColour(Pan2_col_Fon));

@@ -11,16 +11,22 @@
 #include <QLabel>
 #include <QTimer>
 
+namespace {
+// From a reading of the clock to a few milliseconds after the next turn of the second, so
+// each second shows on time and none is skipped or shown twice.
+int delayToNextSecond(QTime now)
+{
+    return 1000 - now.msec() + 5;
+}
+} // namespace
+
 void TForm1::scheduleTimeRefresh()
 {
     // A tick schedules the next one from its own reading of the clock; this is for the start
     // and for a tick that failed before it could.
     if (m_clockStopped || Timer1->isActive())
         return;
-    // A few milliseconds after the next turn of the second, so each second shows on time
-    // and none is skipped or shown twice.
-    const int msec = m_desktop.clock.now().time().msec();
-    Timer1->start(1000 - msec + 5);
+    Timer1->start(delayToNextSecond(m_desktop.clock.now().time()));
 }
 
 void TForm1::Timer1Timer()
@@ -30,7 +36,7 @@ void TForm1::Timer1Timer()
     // date area shows.
     const QDateTime now = m_desktop.clock.now();
     if (!m_clockStopped)
-        Timer1->start(1000 - now.time().msec() + 5);
+        Timer1->start(delayToNextSecond(now.time()));
     m_face->showNow(now);
 }
 

@@ -159,11 +159,11 @@ void TForm1::sessionEnd(const QString &cause)
     Timer3->stop();
     sessionSave();
     if (ringing)
-        tellOnStandardError(QStringLiteral("%1 while the alarm set for %2:%3 was ringing")
-                                .arg(cause, m_alarm->hour(), m_alarm->minute()));
+        tellOnStandardError(QStringLiteral("%1 while the alarm set for %2 was ringing")
+                                .arg(cause, m_alarm->hourMinute()));
     else if (alarmArmed())
-        tellOnStandardError(QStringLiteral("%1: the alarm set for %2:%3 will not ring")
-                                .arg(cause, m_alarm->hour(), m_alarm->minute()));
+        tellOnStandardError(QStringLiteral("%1: the alarm set for %2 will not ring")
+                                .arg(cause, m_alarm->hourMinute()));
     if (m_endSession)
         m_endSession();
     else
