@@ -10,7 +10,8 @@ run=(libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n libcanberra0 sound-the
 test=(xvfb xauth openbox trayer xdotool x11-utils imagemagick clang libclang-rt-14-dev
       desktop-file-utils appstream dpkg-dev file lintian man-db python3 wmctrl locales
       dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 gir1.2-glib-2.0
-      x11-session-utils icewm fluxbox weston xwayland fonts-dejavu-extra x11-xserver-utils)
+      x11-session-utils icewm fluxbox weston xwayland fonts-dejavu-extra x11-xserver-utils
+      kwin-x11 kwin-style-breeze mutter)
 
 wanted=()
 for purpose in "$@"; do

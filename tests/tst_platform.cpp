@@ -29,6 +29,8 @@ private slots:
     void typingLimitBindsTheUserOnly();
     void windowKeptWithinArea_data();
     void windowKeptWithinArea();
+    void frameCaughtHalfMadeIsNoFrame_data();
+    void frameCaughtHalfMadeIsNoFrame();
     void aGrowthAtAnyMomentOfTheCentringStaysOnScreen();
     void aMoveOfTheUsersDuringTheCentringStands_data();
     void aMoveOfTheUsersDuringTheCentringStands();
@@ -175,6 +177,29 @@ void PlatformTest::windowKeptWithinArea()
     QFETCH(QRect, area);
     QFETCH(QPoint, kept);
     QCOMPARE(ScreenPlacement::keptWithin(outer, area), kept);
+}
+
+void PlatformTest::frameCaughtHalfMadeIsNoFrame_data()
+{
+    QTest::addColumn<QMargins>("margins");
+    QTest::addColumn<QRect>("outer");
+
+    const QRect client(612, 473, 376, 95);
+    QTest::newRow("no frame") << QMargins() << client;
+    QTest::newRow("a caption bar") << QMargins(0, 41, 0, 0) << QRect(612, 432, 376, 136);
+    QTest::newRow("borders all round") << QMargins(4, 19, 4, 4) << QRect(608, 454, 384, 118);
+    // A 1 x 1 frame around the client's corner, as a window manager makes it before it sizes it.
+    QTest::newRow("a 1 x 1 frame") << QMargins(0, 0, 1 - 376, 1 - 95) << client;
+    QTest::newRow("a frame narrower than the client") << QMargins(0, 41, -10, 0) << client;
+}
+
+// A frame smaller than its client is one the window manager has not finished: taken for the
+// frame, it would centre a 1 x 1 window and put the clock's corner in the middle of the screen.
+void PlatformTest::frameCaughtHalfMadeIsNoFrame()
+{
+    QFETCH(QMargins, margins);
+    QFETCH(QRect, outer);
+    QCOMPARE(ScreenPlacement::framed(QRect(612, 473, 376, 95), margins), outer);
 }
 
 void PlatformTest::aGrowthAtAnyMomentOfTheCentringStaysOnScreen()

@@ -66,10 +66,17 @@ QRect ScreenPlacement::areaHolding(const QRect &outer)
     return best ? best->availableGeometry() : primaryArea();
 }
 
+QRect ScreenPlacement::framed(const QRect &client, const QMargins &margins)
+{
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return client;
+    return client.marginsAdded(margins);
+}
+
 QRect ScreenPlacement::outerGeometry(const QWidget *window)
 {
     if (const QWindow *handle = window->windowHandle())
-        return window->geometry().marginsAdded(handle->frameMargins());
+        return framed(window->geometry(), handle->frameMargins());
     return window->frameGeometry();
 }
 

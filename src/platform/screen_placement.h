@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 
@@ -23,6 +24,10 @@ QRect primaryArea();
 // The usable part of the monitor that holds most of the rectangle; the primary monitor's when
 // it lies on none.
 QRect areaHolding(const QRect &outer);
+// The outer rectangle of a client area in a frame of these margins. A margin below zero is
+// a frame caught half made (a window manager may make it 1 x 1 before it sizes it): the frame
+// is not known yet, and the client area stands alone.
+QRect framed(const QRect &client, const QMargins &margins);
 // The outer rectangle as the window system knows it now (the widget's own record of its frame
 // can stay stale after the window manager adds the frame).
 QRect outerGeometry(const QWidget *window);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The clock under the window manager of with_desktop.sh (openbox, icewm, fluxbox): stay on top
-# switched off and on, seen in the window's state and in the real stacking against an active
-# window; the fixed window offered no maximise and taken back from a maximise and a
+# The clock under the window manager of with_desktop.sh (openbox, icewm, fluxbox, kwin_x11,
+# mutter): centred at every start of several in a row; stay on top switched off and on, seen
+# in the window's state and in the real stacking against an active window; the fixed window offered no maximise and taken back from a maximise and a
 # full-screen request; the window manager's own "always on top" switch followed by the box
 # "Поверх других окон". $1: the program.
 set -euo pipefail
@@ -58,9 +58,22 @@ other_active() {
   e2e_wait_for 10 e2e_has_focus "$other" || e2e_fail "$wm did not activate the other window"
 }
 
-e2e_start "$program"
-wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear under $wm"
-e2e_wait_size "$wid" 376x95
+# The clock opens centred by its frame every time: a window manager may make the frame in
+# steps, and a start that catches it half made must not put the clock elsewhere. Several
+# starts in a row, the last of which goes on below.
+starts=${TAVRIX_E2E_STARTS:-3}
+for start in $(seq "$starts"); do
+  e2e_start "$program"
+  wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear under $wm (start $start)"
+  e2e_wait_size "$wid" 376x95
+  e2e_wait_for 10 e2e_centred "$wid" 2 \
+    || e2e_fail "$wm: start $start of $starts: the clock is not centred: frame $(e2e_frame_of "$wid"), screen $(e2e_size root)"
+  [ "$start" = "$starts" ] && break
+  kill "$APP_PID"
+  wait "$APP_PID" 2>/dev/null || true
+  e2e_wait_for 10 e2e_unmapped "$wid" || e2e_fail "the clock of start $start did not go away"
+done
+echo "$wm: $starts starts centred"
 # Another program's window over the middle of the screen, where the clock is.
 xev -name tavrix-other -geometry 700x500+290+260 >/dev/null 2>&1 &
 other_pid=$!
