@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The clock under the window manager of with_desktop.sh (openbox, icewm, fluxbox, kwin_x11,
 # mutter): centred at every start of several in a row; stay on top switched off and on, seen
-# in the window's state and in the real stacking against an active window; the fixed window offered no maximise and taken back from a maximise and a
-# full-screen request; the window manager's own "always on top" switch followed by the box
-# "Поверх других окон". $1: the program.
+# in the window's state and in the real stacking against an active window; the fixed window
+# offered no maximise and taken back from a maximise and a full-screen request to its size and
+# place; the window manager's own "always on top" switch followed by the box "Поверх других
+# окон". $1: the program.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 program=$1
@@ -43,15 +44,25 @@ sync_done() {
 restored() {
   e2e_size_is "$wid" "$1" && ! state_has "$wid" '_NET_WM_STATE_MAXIMIZED\|_NET_WM_STATE_FULLSCREEN'
 }
-# A request to stretch the window, then the window back as it was and staying so.
+# A request to stretch the window, then the window back as it was, where it was, and staying so.
 forced_back() {
-  local what=$1 size=$2
+  local what=$1 size=$2 place
   shift 2
+  place=$(e2e_frame_of "$wid")
   "$@"
   wm_sync
   e2e_wait_for 10 restored "$size" || e2e_fail "$wm: after $what the window is $(e2e_size "$wid"), $(xprop -id "$wid" _NET_WM_STATE)"
+  e2e_wait_for 10 framed_at "$place" || e2e_fail "$wm: after $what the window is at $(e2e_frame_of "$wid"), not $place"
   wm_sync
-  restored "$size" || e2e_fail "$wm: the window did not stay at its size after $what"
+  restored "$size" && framed_at "$place" || e2e_fail "$wm: the window did not stay at its size and place after $what"
+}
+# At the frame $1 ("LEFT TOP WIDTH HEIGHT"), its corner within a pixel: fluxbox reports a
+# window's place one pixel off across its one-pixel border.
+framed_at() {
+  local l t w h fl ft fw fh
+  read -r l t w h <<<"$1"
+  read -r fl ft fw fh <<<"$(e2e_frame_of "$wid")" || return 1
+  [ "$fw $fh" = "$w $h" ] && [ $(( (fl - l) * (fl - l) )) -le 1 ] && [ $(( (ft - t) * (ft - t) )) -le 1 ]
 }
 other_active() {
   xdotool windowactivate "$other" >/dev/null 2>&1 || true
