@@ -107,6 +107,21 @@ e2e_wait_for 5 e2e_is_above "$wid" || e2e_fail "$wm: the clock is not above othe
 other_active
 e2e_wait_for 5 stacked_over "$wid" "$other" || e2e_fail "$wm: the active window covers the clock"
 
+# The help window opens over the clock, both on top; the clock brought forward (the help
+# window covers it whole), then a click on the help window, below the clock, brings the help
+# window back over it.
+e2e_focus "$wid"
+xdotool key --clearmodifiers ctrl+h
+help=$(e2e_window "Помощь") || e2e_fail "Ctrl+H did not open the help window under $wm"
+e2e_wait_for 5 stacked_over "$help" "$wid" || e2e_fail "$wm: the help window opened under the clock"
+e2e_focus "$wid"
+e2e_wait_for 5 stacked_over "$wid" "$help" || e2e_fail "$wm: the clock, activated, stays under the help window"
+e2e_click "$help" 30 380
+e2e_wait_for 5 stacked_over "$help" "$wid" || e2e_fail "$wm: a click on the help window did not raise it over the clock"
+e2e_focus "$wid"
+xdotool key --clearmodifiers ctrl+h
+e2e_wait_for 10 e2e_unmapped "$help" || e2e_fail "Ctrl+H did not close the help window under $wm"
+
 # Off by the box "Поверх других окон" on the page "Другие", then the active window covers it.
 e2e_focus "$wid"
 xdotool key --clearmodifiers ctrl+o
