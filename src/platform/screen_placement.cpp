@@ -90,12 +90,11 @@ QRect ScreenPlacement::areaHolding(const QRect &outer)
             bestShare = share;
         }
     }
-    // On none: the nearest one.
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        if (bestShare > 0)
-            break;
-        if (!best || gapBetween(screen->geometry(), outer) < gapBetween(best->geometry(), outer))
-            best = screen;
+    if (!best) {
+        // On none: the nearest one.
+        for (const QScreen *screen : QGuiApplication::screens())
+            if (!best || gapBetween(screen->geometry(), outer) < gapBetween(best->geometry(), outer))
+                best = screen;
     }
     return best ? best->availableGeometry() : primaryArea();
 }
