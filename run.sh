@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 
 scripts/install-packages.sh build run
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
+# Only the program: the tests are built by ./test.sh.
+cmake --build build --target tavrix
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run.sh: no graphical display here (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2

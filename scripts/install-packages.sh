@@ -12,7 +12,7 @@ test=(xvfb xauth openbox trayer xdotool x11-utils imagemagick clang libclang-rt-
       desktop-file-utils appstream dpkg-dev file lintian man-db python3 wmctrl locales
       dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 gir1.2-glib-2.0
       x11-session-utils icewm fluxbox weston xwayland fonts-dejavu-extra x11-xserver-utils
-      faketime tzdata i3-wm)
+      faketime tzdata i3-wm kwin-x11 kwin-style-breeze mutter)
 # The fonts a KDE or GNOME desktop brings, for the last stage of test.sh.
 desktop_fonts=(fonts-noto-core fonts-noto-mono fonts-noto-color-emoji fonts-noto-cjk fonts-hack
                fonts-urw-base35 xfonts-base)

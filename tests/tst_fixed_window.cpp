@@ -6,9 +6,11 @@
 
 #include "platform/bevel_panel.h"
 #include "platform/fixed_window.h"
+#include "platform/window_order.h"
 
 #include <QCheckBox>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTabWidget>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -19,6 +21,8 @@ class FixedWindowTest : public QObject {
 private slots:
     void forcedChangeTakenBack_data();
     void forcedChangeTakenBack();
+    void stretchFromTheCornerTakenBackToItsPlace_data();
+    void stretchFromTheCornerTakenBackToItsPlace();
     void modeChangesAreNotUndone();
     void heldLargerShowsTheModeAlone_data();
     void heldLargerShowsTheModeAlone();
@@ -100,6 +104,40 @@ void FixedWindowTest::forcedChangeTakenBack()
                                 : mode == QLatin1String("d") ? ui(form).Pan1_Date : ui(form).Pan1_Option;
     QCOMPARE(lowered->outerBevel(), BevelPanel::Bevel::Lowered);
     QVERIFY(ui(form).CBox_Top->isChecked());
+}
+
+void FixedWindowTest::stretchFromTheCornerTakenBackToItsPlace_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("time mode") << "t" << QSize(376, 95);
+    QTest::newRow("options mode") << "o" << QSize(580, 193);
+}
+
+// A window manager that stretches the window over the whole screen puts it at the screen's
+// corner, and may give it back there: the window goes back to its size and to its place.
+void FixedWindowTest::stretchFromTheCornerTakenBackToItsPlace()
+{
+    QFETCH(QString, mode);
+    QFETCH(QSize, size);
+    WindowsFixture windows;
+    TForm1 &form = *windows.form1;
+    QVERIFY(windows.show());
+    if (mode == QLatin1String("o"))
+        ui(form).Pan1_OptionClick();
+    // The user's place, once the centring is over, on screen in either mode.
+    QTRY_VERIFY(!WindowOrder::isCentring(&form));
+    const QPoint place(40, 60);
+    form.windowHandle()->setPosition(place);
+    QTRY_COMPARE(form.geometry().topLeft(), place);
+    QCOMPARE(form.size(), size);
+
+    Stretches stretches(&form, size);
+    form.windowHandle()->setGeometry(form.screen()->geometry());
+    QTRY_VERIFY(stretches.seen);
+    QTRY_COMPARE(form.size(), size);
+    QTRY_COMPARE(form.geometry().topLeft(), place);
+    QCOMPARE(form.windowHandle()->geometry(), QRect(place, size));
 }
 
 void FixedWindowTest::modeChangesAreNotUndone()

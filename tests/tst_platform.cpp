@@ -6,6 +6,7 @@
 #include "platform/integer_rule.h"
 #include "platform/screen_placement.h"
 #include "platform/window_order.h"
+#include "support/offscreen_screen_changes.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -29,7 +30,11 @@ private slots:
     void typingLimitBindsTheUserOnly();
     void windowKeptWithinArea_data();
     void windowKeptWithinArea();
+    void frameCaughtHalfMadeIsNoFrame_data();
+    void frameCaughtHalfMadeIsNoFrame();
     void aGrowthAtAnyMomentOfTheCentringStaysOnScreen();
+    void windowsFollowTheMonitors_data();
+    void windowsFollowTheMonitors();
     void aMoveOfTheUsersDuringTheCentringStands_data();
     void aMoveOfTheUsersDuringTheCentringStands();
 };
@@ -177,6 +182,29 @@ void PlatformTest::windowKeptWithinArea()
     QCOMPARE(ScreenPlacement::keptWithin(outer, area), kept);
 }
 
+void PlatformTest::frameCaughtHalfMadeIsNoFrame_data()
+{
+    QTest::addColumn<QMargins>("margins");
+    QTest::addColumn<QRect>("outer");
+
+    const QRect client(612, 473, 376, 95);
+    QTest::newRow("no frame") << QMargins() << client;
+    QTest::newRow("a caption bar") << QMargins(0, 41, 0, 0) << QRect(612, 432, 376, 136);
+    QTest::newRow("borders all round") << QMargins(4, 19, 4, 4) << QRect(608, 454, 384, 118);
+    // A 1 x 1 frame around the client's corner, as a window manager makes it before it sizes it.
+    QTest::newRow("a 1 x 1 frame") << QMargins(0, 0, 1 - 376, 1 - 95) << client;
+    QTest::newRow("a frame narrower than the client") << QMargins(0, 41, -10, 0) << client;
+}
+
+// A frame smaller than its client is one the window manager has not finished: taken for the
+// frame, it would centre a 1 x 1 window and put the clock's corner in the middle of the screen.
+void PlatformTest::frameCaughtHalfMadeIsNoFrame()
+{
+    QFETCH(QMargins, margins);
+    QFETCH(QRect, outer);
+    QCOMPARE(ScreenPlacement::framed(QRect(612, 473, 376, 95), margins), outer);
+}
+
 void PlatformTest::aGrowthAtAnyMomentOfTheCentringStaysOnScreen()
 {
     // One window for every 10 ms of the centring after the first showing, each grown past the
@@ -212,6 +240,71 @@ void PlatformTest::aGrowthAtAnyMomentOfTheCentringStaysOnScreen()
         auto outer = [&] { return ScreenPlacement::outerGeometry(window.get()); };
         QTRY_VERIFY2(area.contains(outer()), qPrintable(QDebug::toString(outer())));
     }
+}
+
+namespace {
+// The offscreen platform's own screen (its name is empty), and a second one to its right.
+const QByteArray TwoMonitors = R"([{"name": "", "x": 0, "y": 0, "width": 800, "height": 800},
+                                   {"name": "right", "x": 800, "y": 0, "width": 800, "height": 800}])";
+const QByteArray LeftAlone = R"([{"name": "", "x": 0, "y": 0, "width": 800, "height": 800}])";
+const QByteArray LeftSmaller = R"([{"name": "", "x": 0, "y": 0, "width": 640, "height": 480}])";
+const QByteArray RightAlone = R"([{"name": "right", "x": 800, "y": 0, "width": 800, "height": 800}])";
+} // namespace
+
+void PlatformTest::windowsFollowTheMonitors_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QRect>("outer"); // where the window's frame stands before
+    QTest::addColumn<QRect>("area");  // where it must stand after, within
+    QTest::addColumn<bool>("moved");
+
+    QTest::newRow("right monitor unplugged, window on it")
+        << TwoMonitors << LeftAlone << QRect(1000, 200, 392, 122) << QRect(0, 0, 800, 800) << true;
+    QTest::newRow("left monitor unplugged, window on it")
+        << TwoMonitors << RightAlone << QRect(100, 200, 392, 122) << QRect(800, 0, 800, 800) << true;
+    QTest::newRow("window across both, right unplugged")
+        << TwoMonitors << LeftAlone << QRect(600, 200, 392, 122) << QRect(0, 0, 800, 800) << true;
+    QTest::newRow("screen made smaller under the window")
+        << LeftAlone << LeftSmaller << QRect(400, 300, 392, 122) << QRect(0, 0, 640, 480) << true;
+    QTest::newRow("right monitor unplugged, window on the left stays")
+        << TwoMonitors << LeftAlone << QRect(100, 200, 392, 122) << QRect(100, 200, 392, 122) << false;
+    QTest::newRow("partly off by the user's choice, nothing lost, stays")
+        << LeftAlone << TwoMonitors << QRect(600, 200, 392, 122) << QRect(600, 200, 392, 122) << false;
+}
+
+// A monitor unplugged or the screen made smaller: a window kept on screen that lost part of
+// what it showed goes onto the nearest monitor's usable part, at its size.
+void PlatformTest::windowsFollowTheMonitors()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QRect, outer);
+    QFETCH(QRect, area);
+    QFETCH(bool, moved);
+    struct Restore {
+        ~Restore() { setOffscreenScreens(LeftAlone); }
+    } restore;
+    QVERIFY(setOffscreenScreens(before));
+    QWidget window;
+    window.resize(outer.size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ScreenPlacement::keepOnScreenWhenGrown(&window);
+    window.windowHandle()->setFramePosition(outer.topLeft());
+    QTRY_COMPARE(ScreenPlacement::outerGeometry(&window).topLeft(), outer.topLeft());
+    const QSize size = window.size();
+
+    QVERIFY(setOffscreenScreens(after));
+    auto frame = [&] { return ScreenPlacement::outerGeometry(&window); };
+    if (moved) {
+        QTRY_VERIFY2(area.contains(frame()), qPrintable(QDebug::toString(frame())));
+    } else {
+        // Several looks of the keeper, after the change.
+        QTest::qWait(100);
+        QCOMPARE(frame().topLeft(), area.topLeft());
+    }
+    QCOMPARE(window.size(), size);
 }
 
 void PlatformTest::aMoveOfTheUsersDuringTheCentringStands_data()

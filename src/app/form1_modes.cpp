@@ -158,8 +158,14 @@ void TForm1::helpWindowClosed()
 
 void TForm1::helpWindowActivated()
 {
-    if (CBox_Top->isChecked())
-        putWindowsOnTop(true);
+    if (!CBox_Top->isChecked())
+        return;
+    putWindowsOnTop(true);
+    // Some window managers (Mutter) raise a window they are asked to keep on top, which puts
+    // the clock over the help window the user has just opened or clicked: that one is raised
+    // again.
+    if (Form2 && Form2->isActiveWindow())
+        Form2->raise();
 }
 
 void TForm1::N5_CloseClick()

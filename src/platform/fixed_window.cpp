@@ -3,15 +3,20 @@
 
 #include "platform/x11_window.h"
 
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QRegion>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 namespace {
 const char *const KeptProperty = "fixedWindowKept";
 constexpr Qt::WindowStates ForcedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+// How long a window taken back from a forced change is brought back to its place whenever
+// the window manager puts it elsewhere: its own restoring can come after the program's move.
+constexpr int ReturnTime = 2000;
 
 class Keeper : public QObject {
 public:
@@ -32,12 +37,25 @@ protected:
             // Before the window is mapped, so the window manager reads the hints at once.
             FixedWindow::offerActions(m_window);
             break;
-        case QEvent::WindowStateChange:
-            scheduleTakeBack();
-            break;
+        case QEvent::Move:
         case QEvent::Resize:
-            cover();
-            scheduleTakeBack();
+        case QEvent::WindowStateChange:
+            if (event->type() == QEvent::Resize)
+                cover();
+            // A change the window manager forces counts from the moment it is seen, even when
+            // the program (keeping the window on screen, say) changes the window again before
+            // the change is taken back. The program's own changes of size are no such thing.
+            if (event->spontaneous())
+                m_forced = m_forced || forcedNow();
+            if (returning()) {
+                // Only the window manager's word tells where the window now stands.
+                if (event->spontaneous())
+                    scheduleTakeBack();
+            } else {
+                notePlace();
+                if (event->type() != QEvent::Move)
+                    scheduleTakeBack();
+            }
             break;
         case QEvent::ChildAdded:
             // A part made later would lie above the curtain.
@@ -95,23 +113,59 @@ private:
         });
     }
 
+    QSize allowedSize() const
+    {
+        return m_window->size().expandedTo(m_window->minimumSize()).boundedTo(m_window->maximumSize());
+    }
+
+    bool forcedNow() const
+    {
+        return (m_window->windowState() & ForcedStates) || m_window->size() != allowedSize();
+    }
+
+    bool returning() const { return m_returnBy && !m_returnBy->hasExpired(); }
+
+    // Where the shown window stands at its own size and in no forced state: the place a forced
+    // change is taken back to. Its client area's corner, which a frame taken away (full screen)
+    // and given back does not move.
+    void notePlace()
+    {
+        if (m_forced || !m_window->isWindow() || !m_window->isVisible() || forcedNow())
+            return;
+        m_place = m_window->geometry().topLeft();
+    }
+
     void takeBack()
     {
         if (!m_window->isWindow())
             return;
         const Qt::WindowStates states = m_window->windowState();
+        const QSize allowed = allowedSize();
+        const bool forced = m_forced;
         if (states & ForcedStates) {
             // Out of the forced state first: a maximised window is held at its size.
             m_window->setWindowState(states & ~ForcedStates);
         }
-        const QSize size = m_window->size();
-        const QSize allowed = size.expandedTo(m_window->minimumSize()).boundedTo(m_window->maximumSize());
-        if (size != allowed)
+        if (m_window->size() != allowed)
             m_window->resize(allowed);
+        m_forced = false;
+        // A window manager gives a stretched window back at a place of its own choosing (the
+        // screen's corner, where the stretch put it): the window goes back where it stood.
+        if (forced && m_place)
+            m_returnBy = QDeadlineTimer(ReturnTime);
+        if (returning()) {
+            if (forced || m_window->geometry().topLeft() != *m_place)
+                m_window->setGeometry(QRect(*m_place, allowed));
+            else
+                m_returnBy.reset(); // back, as the window manager says
+        }
     }
 
     QPointer<QWidget> m_window;
     QWidget *m_curtain = nullptr; // a child of the window
+    std::optional<QPoint> m_place;
+    std::optional<QDeadlineTimer> m_returnBy;
+    bool m_forced = false;
     bool m_scheduled = false;
 };
 } // namespace

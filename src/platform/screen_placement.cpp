@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
@@ -51,6 +52,32 @@ QRect ScreenPlacement::primaryArea()
     return primary ? primary->availableGeometry() : QRect();
 }
 
+namespace {
+// How far apart two rectangles lie, squared: 0 when they touch or overlap.
+qint64 gapBetween(const QRect &a, const QRect &b)
+{
+    const qint64 dx = std::max({0, b.left() - a.right(), a.left() - b.right()});
+    const qint64 dy = std::max({0, b.top() - a.bottom(), a.top() - b.bottom()});
+    return dx * dx + dy * dy;
+}
+
+qint64 areaOf(const QRegion &region)
+{
+    qint64 area = 0;
+    for (const QRect &part : region)
+        area += qint64(part.width()) * part.height();
+    return area;
+}
+
+QRegion screensRegion()
+{
+    QRegion region;
+    for (const QScreen *screen : QGuiApplication::screens())
+        region += screen->geometry();
+    return region;
+}
+} // namespace
+
 QRect ScreenPlacement::areaHolding(const QRect &outer)
 {
     const QScreen *best = nullptr;
@@ -63,13 +90,26 @@ QRect ScreenPlacement::areaHolding(const QRect &outer)
             bestShare = share;
         }
     }
+    if (!best) {
+        // On none: the nearest one.
+        for (const QScreen *screen : QGuiApplication::screens())
+            if (!best || gapBetween(screen->geometry(), outer) < gapBetween(best->geometry(), outer))
+                best = screen;
+    }
     return best ? best->availableGeometry() : primaryArea();
+}
+
+QRect ScreenPlacement::framed(const QRect &client, const QMargins &margins)
+{
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return client;
+    return client.marginsAdded(margins);
 }
 
 QRect ScreenPlacement::outerGeometry(const QWidget *window)
 {
     if (const QWindow *handle = window->windowHandle())
-        return window->geometry().marginsAdded(handle->frameMargins());
+        return framed(window->geometry(), handle->frameMargins());
     return window->frameGeometry();
 }
 
@@ -85,13 +125,22 @@ void ScreenPlacement::keepOnScreen(QWidget *window)
 }
 
 namespace {
-// Watches one window for its showings and growths. The check waits for the event loop, so
-// that a mode change's width and height are both set when it runs.
+// Watches one window for its showings and growths, and the monitors for their changes. The
+// check waits for the event loop, so that a mode change's width and height are both set when
+// it runs, and a monitor's removal and the screen's new size are both known.
 class OnScreenKeeper : public QObject {
 public:
-    explicit OnScreenKeeper(QWidget *window) : QObject(window), m_window(window)
+    explicit OnScreenKeeper(QWidget *window)
+        : QObject(window), m_window(window), m_screens(screensRegion())
     {
         window->installEventFilter(this);
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
+            watchScreen(screen);
+            screensChanged();
+        });
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, &OnScreenKeeper::screensChanged);
+        for (QScreen *screen : QGuiApplication::screens())
+            watchScreen(screen);
     }
 
 protected:
@@ -113,6 +162,36 @@ protected:
     }
 
 private:
+    void watchScreen(QScreen *screen)
+    {
+        connect(screen, &QScreen::geometryChanged, this, &OnScreenKeeper::screensChanged);
+        connect(screen, &QScreen::availableGeometryChanged, this, &OnScreenKeeper::screensChanged);
+    }
+
+    void screensChanged()
+    {
+        if (m_screensPending)
+            return;
+        m_screensPending = true;
+        QTimer::singleShot(0, this, &OnScreenKeeper::screensKept);
+    }
+
+    // A monitor gone or the screen made smaller: a window that has lost part of what it
+    // showed goes onto the nearest monitor's usable part, at its size. One that stood partly
+    // off the monitors before, and lost nothing now, stays where the user left it.
+    void screensKept()
+    {
+        m_screensPending = false;
+        const QRegion before = m_screens;
+        m_screens = screensRegion();
+        if (!m_window->isVisible())
+            return; // its next showing keeps it on screen
+        const QRect outer = ScreenPlacement::outerGeometry(m_window);
+        const QRegion shown = QRegion(outer) & m_screens;
+        if (areaOf(shown) < areaOf(QRegion(outer) & before))
+            ScreenPlacement::keepOnScreen(m_window);
+    }
+
     void check(bool grown)
     {
         m_grown = m_grown || grown;
@@ -142,6 +221,8 @@ private:
     }
 
     QWidget *m_window;
+    QRegion m_screens; // the monitors as last seen
+    bool m_screensPending = false;
     bool m_pending = false;
     bool m_grown = false;
     bool m_grewWhileCentring = false;

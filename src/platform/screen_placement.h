@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 
@@ -20,15 +21,20 @@ void workAreasRead(bool asked);
 QPoint keptWithin(const QRect &outer, const QRect &area);
 // The usable part (less the panels) of the primary monitor, where a window opens.
 QRect primaryArea();
-// The usable part of the monitor that holds most of the rectangle; the primary monitor's when
+// The usable part of the monitor that holds most of the rectangle; the nearest monitor's when
 // it lies on none.
 QRect areaHolding(const QRect &outer);
+// The outer rectangle of a client area in a frame of these margins. A margin below zero is
+// a frame caught half made (a window manager may make it 1 x 1 before it sizes it): the frame
+// is not known yet, and the client area stands alone.
+QRect framed(const QRect &client, const QMargins &margins);
 // The outer rectangle as the window system knows it now (the widget's own record of its frame
 // can stay stale after the window manager adds the frame).
 QRect outerGeometry(const QWidget *window);
 // Moves a top-level window, by its outer size, back within its monitor's usable part.
 void keepOnScreen(QWidget *window);
 // From now on, whenever the window is shown or grows, keeps it within its monitor's usable
-// part. The user's own moves are left alone.
+// part; and when a monitor goes away or the screen shrinks under it, moves it onto the nearest
+// monitor's usable part at its size. The user's own moves are left alone.
 void keepOnScreenWhenGrown(QWidget *window);
 } // namespace ScreenPlacement

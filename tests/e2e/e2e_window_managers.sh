@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The clock under the window manager of with_desktop.sh (openbox, icewm, fluxbox): stay on top
-# switched off and on, seen in the window's state and in the real stacking against an active
-# window; the fixed window offered no maximise and taken back from a maximise and a
-# full-screen request; the window manager's own "always on top" switch followed by the box
-# "Поверх других окон". $1: the program.
+# The clock under the window manager of with_desktop.sh (openbox, icewm, fluxbox, kwin_x11,
+# mutter): centred at every start of several in a row; stay on top switched off and on, seen
+# in the window's state and in the real stacking against an active window; the fixed window
+# offered no maximise and taken back from a maximise and a full-screen request to its size and
+# place; the window manager's own "always on top" switch followed by the box "Поверх других
+# окон". $1: the program.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 program=$1
@@ -43,24 +44,47 @@ sync_done() {
 restored() {
   e2e_size_is "$wid" "$1" && ! state_has "$wid" '_NET_WM_STATE_MAXIMIZED\|_NET_WM_STATE_FULLSCREEN'
 }
-# A request to stretch the window, then the window back as it was and staying so.
+# A request to stretch the window, then the window back as it was, where it was, and staying so.
 forced_back() {
-  local what=$1 size=$2
+  local what=$1 size=$2 place
   shift 2
+  place=$(e2e_frame_of "$wid")
   "$@"
   wm_sync
   e2e_wait_for 10 restored "$size" || e2e_fail "$wm: after $what the window is $(e2e_size "$wid"), $(xprop -id "$wid" _NET_WM_STATE)"
+  e2e_wait_for 10 framed_at "$place" || e2e_fail "$wm: after $what the window is at $(e2e_frame_of "$wid"), not $place"
   wm_sync
-  restored "$size" || e2e_fail "$wm: the window did not stay at its size after $what"
+  restored "$size" && framed_at "$place" || e2e_fail "$wm: the window did not stay at its size and place after $what"
+}
+# At the frame $1 ("LEFT TOP WIDTH HEIGHT"), its corner within a pixel: fluxbox reports a
+# window's place one pixel off across its one-pixel border.
+framed_at() {
+  local l t w h fl ft fw fh
+  read -r l t w h <<<"$1"
+  read -r fl ft fw fh <<<"$(e2e_frame_of "$wid")" || return 1
+  [ "$fw $fh" = "$w $h" ] && [ $(( (fl - l) * (fl - l) )) -le 1 ] && [ $(( (ft - t) * (ft - t) )) -le 1 ]
 }
 other_active() {
   xdotool windowactivate "$other" >/dev/null 2>&1 || true
   e2e_wait_for 10 e2e_has_focus "$other" || e2e_fail "$wm did not activate the other window"
 }
 
-e2e_start "$program"
-wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear under $wm"
-e2e_wait_size "$wid" 376x95
+# The clock opens centred by its frame every time: a window manager may make the frame in
+# steps, and a start that catches it half made must not put the clock elsewhere. Several
+# starts in a row, the last of which goes on below.
+starts=${TAVRIX_E2E_STARTS:-3}
+for start in $(seq "$starts"); do
+  e2e_start "$program"
+  wid=$(e2e_window "$TAVRIX_TITLE") || e2e_fail "the main window did not appear under $wm (start $start)"
+  e2e_wait_size "$wid" 376x95
+  e2e_wait_for 10 e2e_centred "$wid" 2 \
+    || e2e_fail "$wm: start $start of $starts: the clock is not centred: frame $(e2e_frame_of "$wid"), screen $(e2e_size root)"
+  [ "$start" = "$starts" ] && break
+  kill "$APP_PID"
+  wait "$APP_PID" 2>/dev/null || true
+  e2e_wait_for 10 e2e_unmapped "$wid" || e2e_fail "the clock of start $start did not go away"
+done
+echo "$wm: $starts starts centred"
 # Another program's window over the middle of the screen, where the clock is.
 xev -name tavrix-other -geometry 700x500+290+260 >/dev/null 2>&1 &
 other_pid=$!
@@ -82,6 +106,21 @@ echo "$wm allows: $(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS)"
 e2e_wait_for 5 e2e_is_above "$wid" || e2e_fail "$wm: the clock is not above others at the start"
 other_active
 e2e_wait_for 5 stacked_over "$wid" "$other" || e2e_fail "$wm: the active window covers the clock"
+
+# The help window opens over the clock, both on top; the clock brought forward (the help
+# window covers it whole), then a click on the help window, below the clock, brings the help
+# window back over it.
+e2e_focus "$wid"
+xdotool key --clearmodifiers ctrl+h
+help=$(e2e_window "Помощь") || e2e_fail "Ctrl+H did not open the help window under $wm"
+e2e_wait_for 5 stacked_over "$help" "$wid" || e2e_fail "$wm: the help window opened under the clock"
+e2e_focus "$wid"
+e2e_wait_for 5 stacked_over "$wid" "$help" || e2e_fail "$wm: the clock, activated, stays under the help window"
+e2e_click "$help" 30 380
+e2e_wait_for 5 stacked_over "$help" "$wid" || e2e_fail "$wm: a click on the help window did not raise it over the clock"
+e2e_focus "$wid"
+xdotool key --clearmodifiers ctrl+h
+e2e_wait_for 10 e2e_unmapped "$help" || e2e_fail "Ctrl+H did not close the help window under $wm"
 
 # Off by the box "Поверх других окон" on the page "Другие", then the active window covers it.
 e2e_focus "$wid"

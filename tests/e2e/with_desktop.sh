@@ -107,6 +107,21 @@ case "$wm" in
     WM_PID=$!
     wm_ready_by_probe || wm_ready=no
     ;;
+  kwin_x11)
+    # KDE's window manager writes its configuration into a home of its own here. It starts
+    # its shortcut service on the session bus, which must find the X server: without it the
+    # service dies and the window manager waits out its calls before it manages windows.
+    dbus-update-activation-environment DISPLAY
+    HOME="$work" XDG_CONFIG_HOME="$work/.config" kwin_x11 --replace >"$work/wm.log" 2>&1 &
+    WM_PID=$!
+    wm_ready_by_probe || wm_ready=no
+    ;;
+  mutter)
+    # GNOME's window manager, without the rest of GNOME: settings kept in memory.
+    HOME="$work" GSETTINGS_BACKEND=memory mutter --x11 --replace --sm-disable >"$work/wm.log" 2>&1 &
+    WM_PID=$!
+    wm_ready_by_probe || wm_ready=no
+    ;;
   *)
     "$wm" >"$work/wm.log" 2>&1 &
     WM_PID=$!
