@@ -6,11 +6,11 @@
 //   "cpu_ms <ms>".
 // With "--save" the save is made; without it the file is left as it was.
 #include "app/form1.h"
-#include "support/form1_probe.h"
 #include "app/program.h"
 #include "platform/desktop_services.h"
 #include "platform/font_spec.h"
 #include "platform/ini_file.h"
+#include "support/form1_probe.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 // Times the clock's own save and load of its settings file in the current directory; prints
 // "save <µs>" and "load <µs>", each the median of 25 runs after one unmeasured run.
 #include "app/form1.h"
-#include "support/form1_probe.h"
 #include "app/program.h"
 #include "platform/desktop_services.h"
 #include "platform/font_spec.h"
+#include "support/form1_probe.h"
 
 #include <QApplication>
 #include <QCheckBox>

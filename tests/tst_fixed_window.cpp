@@ -5,8 +5,8 @@
 #include "support/windows_fixture.h"
 
 #include "platform/bevel_panel.h"
+#include "platform/centring.h"
 #include "platform/fixed_window.h"
-#include "platform/window_order.h"
 
 #include <QCheckBox>
 #include <QResizeEvent>
@@ -126,7 +126,7 @@ void FixedWindowTest::stretchFromTheCornerTakenBackToItsPlace()
     if (mode == QLatin1String("o"))
         ui(form).Pan1_OptionClick();
     // The user's place, once the centring is over, on screen in either mode.
-    QTRY_VERIFY(!WindowOrder::isCentring(&form));
+    QTRY_VERIFY(!Centring::isCentring(&form));
     const QPoint place(40, 60);
     form.windowHandle()->setPosition(place);
     QTRY_COMPARE(form.geometry().topLeft(), place);

@@ -5,6 +5,7 @@
 #include "help/credits.h"
 #include "help/static_text.h"
 #include "platform/bevel_panel.h"
+#include "platform/centring.h"
 #include "platform/edit_box.h"
 #include "platform/window_order.h"
 
@@ -484,7 +485,7 @@ void HelpTest::closePaths()
         QVERIFY(shown.helpItem);
     }
     // The centring by the frame that follows a first showing is over before the user's move.
-    QTRY_VERIFY_WITH_TIMEOUT(!WindowOrder::isCentring(help), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Centring::isCentring(help), 15000);
     help->move(help->pos() + QPoint(31, 17));
     const QPoint place = help->pos();
     QScrollBar *scroll = ui(help).Memo1->verticalScrollBar();
@@ -533,7 +534,7 @@ void HelpTest::centredOnFirstShowingOnly()
     auto offCentre = [&] { return (help->frameGeometry().center() - desktop.center()).manhattanLength(); };
     QTRY_VERIFY2(offCentre() <= 1, qPrintable(QString::number(offCentre())));
     // Let the centring by the frame settle; it gives up within about a second.
-    QTRY_VERIFY_WITH_TIMEOUT(!WindowOrder::isCentring(help), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Centring::isCentring(help), 15000);
     QVERIFY(offCentre() <= 1);
     help->move(10, 20);
     ui(windows.form1).Pan1_HelpClick();
@@ -550,9 +551,9 @@ void HelpTest::userMoveEndsTheCentring()
     ui(windows.form1).Pan1_HelpClick();
     TForm2 *help = windows.form2.get();
     // Moved by the user while the centring after the first showing still watches it.
-    QVERIFY(WindowOrder::isCentring(help));
+    QVERIFY(Centring::isCentring(help));
     help->windowHandle()->setFramePosition(QPoint(10, 20));
-    QTRY_VERIFY_WITH_TIMEOUT(!WindowOrder::isCentring(help), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Centring::isCentring(help), 15000);
     QCOMPARE(help->frameGeometry().topLeft(), QPoint(10, 20));
 }
 

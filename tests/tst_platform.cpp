@@ -2,10 +2,11 @@
 // The platform layer's rules: the integer rule, the error box text, the edit box's typing limit,
 // the window kept on screen.
 #include "platform/app_error.h"
+#include "platform/centring.h"
 #include "platform/edit_box.h"
 #include "platform/integer_rule.h"
+#include "platform/screen_keeper.h"
 #include "platform/screen_placement.h"
-#include "platform/window_order.h"
 #include "support/offscreen_screen_changes.h"
 
 #include <QApplication>
@@ -219,9 +220,9 @@ void PlatformTest::aGrowthAtAnyMomentOfTheCentringStaysOnScreen()
         auto window = std::make_unique<QWidget>();
         window->resize(small);
         window->show();
-        WindowOrder::centreOnDesktop(window.get());
-        WindowOrder::centreWhenFramed(window.get());
-        ScreenPlacement::keepOnScreenWhenGrown(window.get());
+        Centring::centreOnDesktop(window.get());
+        Centring::centreWhenFramed(window.get());
+        ScreenKeeper::keepOnScreenWhenGrown(window.get());
         QWidget *shown = window.get();
         // Once centred, the left edge sits a third of the way in, so the grown window passes
         // the right edge unless it is moved.
@@ -230,7 +231,7 @@ void PlatformTest::aGrowthAtAnyMomentOfTheCentringStaysOnScreen()
     }
     auto centringEnded = [&] {
         for (const auto &window : windows) {
-            if (WindowOrder::isCentring(window.get()) || window->size() != grown)
+            if (Centring::isCentring(window.get()) || window->size() != grown)
                 return false;
         }
         return true;
@@ -290,7 +291,7 @@ void PlatformTest::windowsFollowTheMonitors()
     window.resize(outer.size());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ScreenPlacement::keepOnScreenWhenGrown(&window);
+    ScreenKeeper::keepOnScreenWhenGrown(&window);
     window.windowHandle()->setFramePosition(outer.topLeft());
     QTRY_COMPARE(ScreenPlacement::outerGeometry(&window).topLeft(), outer.topLeft());
     const QSize size = window.size();
@@ -326,12 +327,12 @@ void PlatformTest::aMoveOfTheUsersDuringTheCentringStands()
     QWidget window;
     window.resize(area.width() / 3, 100);
     if (watchedBeforeShowing)
-        ScreenPlacement::keepOnScreenWhenGrown(&window);
+        ScreenKeeper::keepOnScreenWhenGrown(&window);
     window.show();
-    WindowOrder::centreOnDesktop(&window);
-    WindowOrder::centreWhenFramed(&window);
+    Centring::centreOnDesktop(&window);
+    Centring::centreWhenFramed(&window);
     if (!watchedBeforeShowing)
-        ScreenPlacement::keepOnScreenWhenGrown(&window);
+        ScreenKeeper::keepOnScreenWhenGrown(&window);
     if (grown)
         window.resize(area.width() / 2, 200);
     // Once the centring has put the window, grown or not, in the middle.
@@ -340,10 +341,10 @@ void PlatformTest::aMoveOfTheUsersDuringTheCentringStands()
         return outer != window.geometry() && (outer.center() - area.center()).manhattanLength() <= 1;
     };
     QTRY_VERIFY(centred());
-    QVERIFY(WindowOrder::isCentring(&window));
+    QVERIFY(Centring::isCentring(&window));
     const QPoint dragged(area.right() - window.width() / 2, area.top() + 50);
     window.windowHandle()->setFramePosition(dragged);
-    QTRY_VERIFY_WITH_TIMEOUT(!WindowOrder::isCentring(&window), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Centring::isCentring(&window), 15000);
     // Several of the keeper's looks, 50 ms apart, after the centring's end.
     QTest::qWait(200);
     QCOMPARE(ScreenPlacement::outerGeometry(&window).topLeft(), dragged);

@@ -2,13 +2,13 @@
 // The alarm page; its bell and firing are the alarm's run (alarm/alarm_run.h).
 #include "app/form1.h"
 
+#include "alarm/alarm.h"
+#include "alarm/alarm_run.h"
+#include "app/form1_design.h"
 #include "platform/bevel_panel.h"
 #include "platform/edit_box.h"
 #include "platform/integer_rule.h"
 #include "platform/locale_formats.h"
-#include "alarm/alarm.h"
-#include "alarm/alarm_run.h"
-#include "app/form1_design.h"
 
 #include <QCheckBox>
 #include <QTime>

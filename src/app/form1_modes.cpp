@@ -4,8 +4,9 @@
 
 #include "help/form2.h"
 #include "platform/bevel_panel.h"
+#include "platform/centring.h"
 #include "platform/edit_box.h"
-#include "platform/screen_placement.h"
+#include "platform/screen_keeper.h"
 #include "platform/window_order.h"
 
 #include <QAction>
@@ -225,10 +226,10 @@ void TForm1::showEvent(QShowEvent *event)
         QTimer::singleShot(StartCompletionWait, this, &TForm1::completeStart);
     if (!m_centred) {
         m_centred = true;
-        WindowOrder::centreOnDesktop(this);
-        WindowOrder::centreWhenFramed(this);
+        Centring::centreOnDesktop(this);
+        Centring::centreWhenFramed(this);
         // Options mode grows the window to the right, possibly past the monitor's edge.
-        ScreenPlacement::keepOnScreenWhenGrown(this);
+        ScreenKeeper::keepOnScreenWhenGrown(this);
     }
 }
 

@@ -5,11 +5,11 @@
 #include "help/static_text.h"
 #include "platform/accessible_widgets.h"
 #include "platform/app_error.h"
+#include "platform/centring.h"
 #include "platform/fixed_window.h"
 #include "platform/font_spec.h"
 #include "platform/reaction_guard.h"
-#include "platform/screen_placement.h"
-#include "platform/window_order.h"
+#include "platform/screen_keeper.h"
 
 #include <QCloseEvent>
 #include <QFontMetricsF>
@@ -379,15 +379,15 @@ void TForm2::showHelp()
     const bool first = !m_shownBefore;
     if (first) {
         m_shownBefore = true;
-        WindowOrder::centreOnDesktop(this);
+        Centring::centreOnDesktop(this);
         // Later showings find it where it was left, unless that is no longer on screen.
-        ScreenPlacement::keepOnScreenWhenGrown(this);
+        ScreenKeeper::keepOnScreenWhenGrown(this);
     }
     show();
     raise();
     activateWindow();
     if (first)
-        WindowOrder::centreWhenFramed(this);
+        Centring::centreWhenFramed(this);
 }
 
 void TForm2::closeEvent(QCloseEvent *event)

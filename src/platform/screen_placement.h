@@ -4,6 +4,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 
 class QWidget;
 
@@ -31,10 +32,9 @@ QRect framed(const QRect &client, const QMargins &margins);
 // The outer rectangle as the window system knows it now (the widget's own record of its frame
 // can stay stale after the window manager adds the frame).
 QRect outerGeometry(const QWidget *window);
+// All monitors together, and the area of a region in pixels.
+QRegion monitors();
+qint64 areaOf(const QRegion &region);
 // Moves a top-level window, by its outer size, back within its monitor's usable part.
 void keepOnScreen(QWidget *window);
-// From now on, whenever the window is shown or grows, keeps it within its monitor's usable
-// part; and when a monitor goes away or the screen shrinks under it, moves it onto the nearest
-// monitor's usable part at its size. The user's own moves are left alone.
-void keepOnScreenWhenGrown(QWidget *window);
 } // namespace ScreenPlacement

@@ -77,6 +77,22 @@ check_tree() {
       faults=1
     fi
   done
+  # No circle between files either: a header and its source are one unit, and the units'
+  # includes sorted in order leave no loop.
+  local pairs="" unit
+  while IFS= read -r file; do
+    unit=${file#"$root/src/"}
+    unit=${unit%.*}
+    while IFS= read -r target; do
+      target=${target%.*}
+      [ "$target" = "$unit" ] || pairs+="$unit $target"$'\n'
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+  done < <(find "$root/src" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+  if ! tsort <<<"$pairs" >/dev/null 2>"$root/.tsort"; then
+    echo "files include each other in a circle: $(grep -v 'input contains a loop' "$root/.tsort" | sed 's/^tsort: //' | tr '\n' ' ')"
+    faults=1
+  fi
+  rm -f "$root/.tsort"
   return $faults
 }
 
@@ -93,6 +109,8 @@ printf '#include "settings/model.h"\n' >"$sample/src/alarm/alarm.h"
 printf '#include "display/view.h"\n#include "platform/lib.h"\n#include <QWidget>\n' \
   >"$sample/src/app/window.cpp"
 printf '#include "platform/lib.h"\n#include <sys/stat.h>\n' >"$sample/src/platform/fine.cpp"
+printf '#include "display/clock.h"\n' >"$sample/src/display/face.cpp"
+printf '#include "display/face.h"\n' >"$sample/src/display/clock.cpp"
 if found=$(check_tree "$sample"); then
   echo "test_layers: the check found nothing in a tree full of faults" >&2
   exit 1
@@ -104,7 +122,8 @@ for fault in 'display/view.cpp: display/ may not include app/form1.h' \
              'settings/model.h: settings/ may not include alarm/alarm.h' \
              'alarm/alarm.h: alarm/ may not include settings/model.h' \
              'settings/: its includes lead back to it' \
-             'alarm/: its includes lead back to it'; do
+             'alarm/: its includes lead back to it' \
+             'files include each other in a circle'; do
   grep -qF "$fault" <<<"$found" || { echo "test_layers: the check missed: $fault" >&2; echo "$found" >&2; exit 1; }
 done
 if grep -q -e 'app/window.cpp' -e 'platform/fine.cpp' <<<"$found"; then
