@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file on the real window: the load at creation, the show-time read, the save at
 // close and the reset, each against the bytes of the file.
-#include "platform/bevel_panel.h"
-#include "platform/edit_box.h"
-#include "platform/painted_items.h"
-#include "platform/text_codec.h"
-#include "platform/window_order.h"
+#include "platform/ini/text_codec.h"
+#include "platform/text/painted_items.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
+#include "platform/window/window_order.h"
 #include "settings/setting_keys.h"
 #include "support/settings_file.h"
 #include "support/windows_fixture.h"
@@ -609,13 +609,13 @@ void SettingsTest::outOfRangeFontSize()
 
 void SettingsTest::longMessageIsNotCutWithinACharacter()
 {
-    // The limit falls between the two UTF-16 units of the emoji: it is left out whole, and a
-    // save writes back what the box shows.
+    // The limit falls between the two UTF-16 units of the emoji: the box leaves it out whole,
+    // and a save with nothing changed keeps the stored value as it was.
     const QString message = QString(2046, QLatin1Char('a')) + QStringLiteral("\U0001F600");
     WindowsFixture w(QTime(14, 0), settingsFile({{"Message", message}}));
     QCOMPARE(ui(w.form1).Edit3_Message->text(), message.left(2046));
     w.form1->saveSettings();
-    QCOMPARE(fileValue(w, QStringLiteral("Message")), message.left(2046));
+    QCOMPARE(fileValue(w, QStringLiteral("Message")), message);
     QVERIFY(!readAll(w.settingsPath()).contains("\xEF\xBF\xBD"));
 }
 
