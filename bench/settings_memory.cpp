@@ -7,9 +7,9 @@
 // With "--save" the save is made; without it the file is left as it was.
 #include "app/form1.h"
 #include "app/program.h"
-#include "platform/desktop_services.h"
-#include "platform/font_spec.h"
-#include "platform/ini_file.h"
+#include "platform/base/font_spec.h"
+#include "platform/desktop/desktop_services.h"
+#include "platform/ini/ini_file.h"
 #include "support/form1_probe.h"
 
 #include <QApplication>

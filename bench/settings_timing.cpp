@@ -3,8 +3,8 @@
 // "save <µs>" and "load <µs>", each the median of 25 runs after one unmeasured run.
 #include "app/form1.h"
 #include "app/program.h"
-#include "platform/desktop_services.h"
-#include "platform/font_spec.h"
+#include "platform/base/font_spec.h"
+#include "platform/desktop/desktop_services.h"
 #include "support/form1_probe.h"
 
 #include <QApplication>

@@ -3,11 +3,11 @@
 // panels as push buttons with a press action, named font panels, swatches and edit boxes,
 // the help window's links; and that reading them changes neither focus nor tab order.
 #include "help/static_text.h"
-#include "platform/accessible_widgets.h"
-#include "platform/bevel_panel.h"
-#include "platform/desktop_services.h"
-#include "platform/edit_box.h"
-#include "platform/painted_items.h"
+#include "platform/desktop/desktop_services.h"
+#include "platform/text/painted_items.h"
+#include "platform/widgets/accessible_widgets.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
 #include "support/alarm_steps.h"
 #include "support/windows_fixture.h"
 

@@ -2,9 +2,9 @@
 // The alarm page: prefill, field checks, arming and its refusals, Enter, and the hand-off of
 // the button, the edits and the two alarm timers to the alarm's run (whose ringing
 // tst_alarm_run tests without a window); and the desktop's program start and file dialog.
-#include "platform/bevel_panel.h"
-#include "platform/desktop_services.h"
-#include "platform/edit_box.h"
+#include "platform/desktop/desktop_services.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
 #include "support/alarm_steps.h"
 #include "support/windows_fixture.h"
 

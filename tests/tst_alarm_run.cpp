@@ -4,8 +4,8 @@
 // midnight, jumping, and changing to and from summer time.
 #include "alarm/alarm.h"
 #include "alarm/alarm_run.h"
-#include "platform/app_error.h"
-#include "platform/reaction_guard.h"
+#include "platform/base/app_error.h"
+#include "platform/desktop/reaction_guard.h"
 #include "support/fake_desktop.h"
 #include "support/local_zone.h"
 

@@ -4,10 +4,10 @@
 // controls, and the real font and colour dialogs behind them.
 #include "support/windows_fixture.h"
 
-#include "platform/bevel_panel.h"
-#include "platform/desktop_services.h"
-#include "platform/edit_box.h"
-#include "platform/painted_items.h"
+#include "platform/desktop/desktop_services.h"
+#include "platform/text/painted_items.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 // volume switch, the looks that reach each label's role, and the paint order.
 #include "display/clock_face.h"
 
-#include "platform/locale_formats.h"
-#include "platform/painted_items.h"
+#include "platform/base/locale_formats.h"
+#include "platform/text/painted_items.h"
 
 #include <QDate>
 #include <QTest>

@@ -3,10 +3,10 @@
 // look, the layered digits, the shadow placement and the volume switch.
 #include "support/windows_fixture.h"
 
-#include "platform/bevel_panel.h"
-#include "platform/edit_box.h"
-#include "platform/painted_items.h"
-#include "platform/window_order.h"
+#include "platform/text/painted_items.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
+#include "platform/window/window_order.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The colour text: the 42 names both ways, "$" and eight hex digits otherwise, and the reading
 // of numbers and of texts that are neither.
-#include "platform/app_error.h"
-#include "platform/colour_text.h"
+#include "platform/base/app_error.h"
+#include "platform/base/colour_text.h"
 
 #include <QTest>
 

@@ -5,9 +5,9 @@
 // the Japanese and the emoji fall to fonts without them; with a desktop's fonts (colour emoji,
 // CJK) they are drawn by those, in other widths and heights. test.sh runs this test again
 // with a desktop's fonts installed.
-#include "platform/desktop_services.h"
-#include "platform/locale_formats.h"
-#include "platform/painted_items.h"
+#include "platform/base/locale_formats.h"
+#include "platform/desktop/desktop_services.h"
+#include "platform/text/painted_items.h"
 #include "support/windows_fixture.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // Where the layers of the two digit stacks stand, and the size a stack too wide for its box is
 // drawn at, checked on the painted pixels. Runs in the real en_US.UTF-8 locale, where the time
 // ("12:30:45 PM") and the date ("12/13/2026") are as wide as the boxes.
-#include "platform/painted_items.h"
+#include "platform/text/painted_items.h"
 #include "support/en_us_main.h"
 #include "support/windows_fixture.h"
 

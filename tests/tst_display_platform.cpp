@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The choice of windowing platform at start-up: X11 through XWayland in a Wayland session,
 // unless the user named a platform.
-#include "platform/display_platform.h"
+#include "platform/window/display_platform.h"
 
 #include <QTest>
 

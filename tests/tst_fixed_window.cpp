@@ -4,9 +4,9 @@
 // window manager holds it at (a tiling one) shows the mode's own parts alone, at the top left.
 #include "support/windows_fixture.h"
 
-#include "platform/bevel_panel.h"
-#include "platform/centring.h"
-#include "platform/fixed_window.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/window/centring.h"
+#include "platform/window/fixed_window.h"
 
 #include <QCheckBox>
 #include <QResizeEvent>

@@ -2,8 +2,8 @@
 // A glyph's coverage, made once for each quarter place within a device pixel, is what the
 // toolkit's own text drawing puts there: below the size where the toolkit stops keeping glyph
 // images of its own, around it, and far above it, where the coverage fills the outline itself.
-#include "platform/font_spec.h"
-#include "platform/glyph_cache.h"
+#include "platform/base/font_spec.h"
+#include "platform/text/glyph_cache.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,8 +2,8 @@
 // The width fit answers from the glyphs' kept shapes when the text clearly fits: across the
 // widths where a text stops fitting, the answer must stay the one the text engine's measure
 // of the whole text gives.
-#include "platform/font_spec.h"
-#include "platform/glyph_cache.h"
+#include "platform/base/font_spec.h"
+#include "platform/text/glyph_cache.h"
 
 #include <QFontMetricsF>
 #include <QTest>

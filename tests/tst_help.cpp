@@ -4,10 +4,10 @@
 
 #include "help/credits.h"
 #include "help/static_text.h"
-#include "platform/bevel_panel.h"
-#include "platform/centring.h"
-#include "platform/edit_box.h"
-#include "platform/window_order.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
+#include "platform/window/centring.h"
+#include "platform/window/window_order.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,11 +3,11 @@
 // nor repaint, glyphs are drawn without waking other threads, and a huge stored font size
 // costs no more than the box can show.
 #include "app/program.h"
-#include "platform/desktop_services.h"
-#include "platform/edit_box.h"
-#include "platform/glyph_cache.h"
-#include "platform/painted_items.h"
-#include "platform/window_order.h"
+#include "platform/desktop/desktop_services.h"
+#include "platform/text/glyph_cache.h"
+#include "platform/text/painted_items.h"
+#include "platform/widgets/edit_box.h"
+#include "platform/window/window_order.h"
 #include "support/windows_fixture.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The INI engine on byte fixtures: the read rules, writes that change only their own line,
 // encodings, and the whole-file replacement with its failures.
-#include "platform/app_error.h"
-#include "platform/ini_file.h"
-#include "platform/text_codec.h"
+#include "platform/base/app_error.h"
+#include "platform/ini/ini_file.h"
+#include "platform/ini/text_codec.h"
 #include "support/settings_file.h"
 
 #include <QDir>

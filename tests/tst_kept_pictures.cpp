@@ -2,8 +2,8 @@
 // A repainted part that shows again what it showed before is copied from its finished picture:
 // the window then holds, tick after tick, exactly what a fresh drawing of it shows, and a
 // change of look never brings back a picture of the old look.
-#include "platform/glyph_cache.h"
-#include "platform/painted_items.h"
+#include "platform/text/glyph_cache.h"
+#include "platform/text/painted_items.h"
 #include "support/window_pixels.h"
 #include "support/windows_fixture.h"
 

@@ -3,8 +3,8 @@
 // of one, two and three device pixels per pixel, with fonts and arrangements that put glyphs across
 // the columns' edges, and with repaints the toolkit hands over as several rectangles, the
 // window holds after every paint exactly what a fresh drawing of it shows.
-#include "platform/glyph_cache.h"
-#include "platform/painted_items.h"
+#include "platform/text/glyph_cache.h"
+#include "platform/text/painted_items.h"
 #include "support/offscreen_screens.h"
 #include "support/window_pixels.h"
 #include "support/windows_fixture.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A text laid out from the previous layout's pen positions stands exactly where the same text
 // laid out afresh stands, glyph by glyph.
-#include "platform/font_spec.h"
-#include "platform/glyph_cache.h"
+#include "platform/base/font_spec.h"
+#include "platform/text/glyph_cache.h"
 
 #include <QTest>
 #include <QWidget>

@@ -3,8 +3,8 @@
 // of disabled panels and swatches, and the icon of the help window.
 #include "support/windows_fixture.h"
 
-#include "platform/bevel_panel.h"
-#include "platform/edit_box.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stack labels' drawing from kept glyph images: the same picture as the text drawn whole,
 // at one and two device pixels per pixel, and repaints that cover only what a new text changed.
-#include "platform/font_spec.h"
-#include "platform/painted_items.h"
+#include "platform/base/font_spec.h"
+#include "platform/text/painted_items.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A tick repaints the characters that changed, in every layer of the stack, and nothing else;
 // what the window holds after a run of such repaints is what a fresh drawing of it shows.
-#include "platform/edit_box.h"
-#include "platform/painted_items.h"
+#include "platform/text/painted_items.h"
+#include "platform/widgets/edit_box.h"
 #include "support/window_pixels.h"
 #include "support/windows_fixture.h"
 

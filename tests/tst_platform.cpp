@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer's rules: the integer rule, the error box text, the edit box's typing limit,
 // the window kept on screen.
-#include "platform/app_error.h"
-#include "platform/centring.h"
-#include "platform/edit_box.h"
-#include "platform/integer_rule.h"
-#include "platform/screen_keeper.h"
-#include "platform/screen_placement.h"
+#include "platform/base/app_error.h"
+#include "platform/base/integer_rule.h"
+#include "platform/widgets/edit_box.h"
+#include "platform/window/centring.h"
+#include "platform/window/screen_keeper.h"
+#include "platform/window/screen_placement.h"
 #include "support/offscreen_screen_changes.h"
 
 #include <QApplication>

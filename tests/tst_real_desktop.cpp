@@ -3,11 +3,11 @@
 // message boxes, the real opener found along PATH, Qt's real translations, the real sound
 // library.
 #include "app/form1.h"
-#include "platform/bevel_panel.h"
-#include "platform/desktop_services.h"
-#include "platform/edit_box.h"
-#include "platform/font_spec.h"
-#include "platform/qt_translations.h"
+#include "platform/base/font_spec.h"
+#include "platform/desktop/desktop_services.h"
+#include "platform/desktop/qt_translations.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
 #include "support/windows_fixture.h"
 
 #include <QAccessible>

@@ -5,8 +5,8 @@
 // the application's event filter sees each event once.
 #include "support/windows_fixture.h"
 
-#include "platform/bevel_panel.h"
-#include "platform/edit_box.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,11 +2,11 @@
 // Faults while saving: the program killed in the middle of saves, a full disk, the current
 // folder deleted under the running program, and a folder where the settings file should be.
 // After each fault the file holds a complete set of settings, old or new, never a mix.
-#include "platform/bevel_panel.h"
-#include "platform/edit_box.h"
-#include "platform/ini_file.h"
-#include "platform/painted_items.h"
-#include "platform/text_codec.h"
+#include "platform/ini/ini_file.h"
+#include "platform/ini/text_codec.h"
+#include "platform/text/painted_items.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
 #include "support/settings_file.h"
 #include "support/windows_fixture.h"
 

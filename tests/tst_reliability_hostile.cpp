@@ -2,11 +2,11 @@
 // Hostile input to the running program: odd texts pasted into every edit box, and settings
 // files no one should have to read. Each is taken by the rules for invalid text, and no
 // setting is lost on the way through a save and the next start.
-#include "platform/bevel_panel.h"
-#include "platform/edit_box.h"
-#include "platform/ini_file.h"
-#include "platform/integer_rule.h"
-#include "platform/painted_items.h"
+#include "platform/base/integer_rule.h"
+#include "platform/ini/ini_file.h"
+#include "platform/text/painted_items.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
 #include "settings/setting_keys.h"
 #include "support/settings_file.h"
 #include "support/windows_fixture.h"

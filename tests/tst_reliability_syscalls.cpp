@@ -6,8 +6,8 @@
 // in-place write that leaves the file whole, and the read cache on a file system whose change
 // time cannot be relied on. Two clocks saving into one folder from different PID namespaces,
 // one of them held in its fsync (a slow disk) or killed there, and a file system without locks.
-#include "platform/app_error.h"
-#include "platform/ini_file.h"
+#include "platform/base/app_error.h"
+#include "platform/ini/ini_file.h"
 #include "support/settings_file.h"
 
 #include <QDir>

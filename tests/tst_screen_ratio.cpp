@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window moved between screens of different pixel ratios and resolutions while the
 // pictures of its parts are kept: after the move, every tick shows what a fresh drawing shows.
-#include "platform/glyph_cache.h"
-#include "platform/painted_items.h"
+#include "platform/text/glyph_cache.h"
+#include "platform/text/painted_items.h"
 #include "support/offscreen_screens.h"
 #include "support/window_pixels.h"
 #include "support/windows_fixture.h"

@@ -4,9 +4,9 @@
 // session end saves the look when asked for, shows no note and no box, says on standard error
 // that an armed alarm will not ring, and leaves the event loop at once.
 #include "app/session_end.h"
-#include "platform/desktop_services.h"
-#include "platform/edit_box.h"
-#include "platform/unix_signals.h"
+#include "platform/desktop/desktop_services.h"
+#include "platform/desktop/unix_signals.h"
+#include "platform/widgets/edit_box.h"
 #include "support/alarm_steps.h"
 #include "support/settings_file.h"
 #include "support/windows_fixture.h"

@@ -3,9 +3,9 @@
 // the date and options modes every hour, 100 alarms armed and fired, 100 saves and resets.
 // In the sanitizer build it doubles as the leak check of a long run; in the plain build a
 // second day shows that the live heap does not grow.
-#include "platform/bevel_panel.h"
-#include "platform/edit_box.h"
-#include "platform/painted_items.h"
+#include "platform/text/painted_items.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
 #include "support/windows_fixture.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tray indicator: its icon and hint, the stop question for each click, the close while
 // armed (hidden running) and how hidden running ends.
-#include "platform/bevel_panel.h"
-#include "platform/edit_box.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
 #include "support/alarm_steps.h"
 #include "support/windows_fixture.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The clock under a real 12-hour locale (en_US.UTF-8, taken from the environment as the program
 // takes it): "12:21:39 PM" is wider than the time's box at 50 pt, and shows whole.
-#include "platform/locale_formats.h"
-#include "platform/painted_items.h"
+#include "platform/base/locale_formats.h"
+#include "platform/text/painted_items.h"
 #include "support/en_us_main.h"
 #include "support/windows_fixture.h"
 

@@ -3,7 +3,7 @@
 // anew, in every mode, after a change of colours or palette, whatever part is asked for, and
 // nothing of an earlier mode or text stays behind.
 #include "display/clock_face.h"
-#include "platform/painted_items.h"
+#include "platform/text/painted_items.h"
 #include "support/window_pixels.h"
 #include "support/windows_fixture.h"
 

@@ -2,7 +2,7 @@
 #include "alarm/alarm_run.h"
 
 #include "alarm/alarm.h"
-#include "platform/app_error.h"
+#include "platform/base/app_error.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -7,16 +7,16 @@
 #include "app/program.h"
 #include "display/clock_face.h"
 #include "help/form2.h"
-#include "platform/above_state_watch.h"
-#include "platform/app_error.h"
-#include "platform/bevel_panel.h"
-#include "platform/compact_tab_style.h"
-#include "platform/edit_box.h"
-#include "platform/fixed_window.h"
-#include "platform/folded_area.h"
-#include "platform/locale_formats.h"
-#include "platform/painted_items.h"
-#include "platform/reaction_guard.h"
+#include "platform/base/app_error.h"
+#include "platform/base/locale_formats.h"
+#include "platform/desktop/reaction_guard.h"
+#include "platform/text/painted_items.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/compact_tab_style.h"
+#include "platform/widgets/edit_box.h"
+#include "platform/widgets/folded_area.h"
+#include "platform/window/above_state_watch.h"
+#include "platform/window/fixed_window.h"
 #include "settings/settings_file.h"
 
 #include <QAction>
@@ -45,7 +45,7 @@ const FontSpec SwatchFont{QStringLiteral("MS Sans Serif"), 10, Colours::clBlack,
 const FontSpec LongFont{QStringLiteral("MS Sans Serif"), 8, Colours::clWindowText};
 
 // The controls start with the settings' defaults, which the load then writes over.
-const ClockSettings Defaults;
+using Form1Design::Defaults;
 
 FontSpec digitFont(TColor colour)
 {

@@ -2,10 +2,10 @@
 // Names for screen readers: the painted stacks, the panels used as buttons, the edit boxes.
 #include "app/form1.h"
 
-#include "platform/accessible_widgets.h"
-#include "platform/bevel_panel.h"
-#include "platform/edit_box.h"
-#include "platform/painted_items.h"
+#include "platform/text/painted_items.h"
+#include "platform/widgets/accessible_widgets.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
 
 #include <QGroupBox>
 #include <QLabel>

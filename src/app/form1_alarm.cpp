@@ -5,10 +5,10 @@
 #include "alarm/alarm.h"
 #include "alarm/alarm_run.h"
 #include "app/form1_design.h"
-#include "platform/bevel_panel.h"
-#include "platform/edit_box.h"
-#include "platform/integer_rule.h"
-#include "platform/locale_formats.h"
+#include "platform/base/integer_rule.h"
+#include "platform/base/locale_formats.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
 
 #include <QCheckBox>
 #include <QTime>

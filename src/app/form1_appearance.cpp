@@ -5,7 +5,7 @@
 #include "app/form1_design.h"
 #include "app/program.h"
 #include "display/clock_face.h"
-#include "platform/bevel_panel.h"
+#include "platform/widgets/bevel_panel.h"
 
 #include <QCheckBox>
 #include <QLabel>

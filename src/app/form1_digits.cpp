@@ -3,9 +3,9 @@
 #include "app/form1.h"
 
 #include "display/clock_face.h"
-#include "platform/bevel_panel.h"
-#include "platform/edit_box.h"
-#include "platform/integer_rule.h"
+#include "platform/base/integer_rule.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,11 +3,11 @@
 #include "app/form1.h"
 
 #include "help/form2.h"
-#include "platform/bevel_panel.h"
-#include "platform/centring.h"
-#include "platform/edit_box.h"
-#include "platform/screen_keeper.h"
-#include "platform/window_order.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
+#include "platform/window/centring.h"
+#include "platform/window/screen_keeper.h"
+#include "platform/window/window_order.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,11 +3,12 @@
 // read back as they change into the settings value that a save writes.
 #include "app/form1.h"
 
+#include "app/form1_design.h"
 #include "display/clock_face.h"
-#include "platform/app_error.h"
-#include "platform/bevel_panel.h"
-#include "platform/edit_box.h"
-#include "platform/integer_rule.h"
+#include "platform/base/app_error.h"
+#include "platform/base/integer_rule.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
 #include "settings/setting_keys.h"
 #include "settings/settings_file.h"
 
@@ -16,19 +17,16 @@
 #include <type_traits>
 
 namespace {
-const ClockSettings Defaults;
+using Form1Design::Defaults;
 
 // A stack's font as the settings give it, on the font panel's: the name (an empty one leaves
 // the panel's), the colour and the style; the size stays the panel's.
-FontSpec storedFont(const StackLook &look, FontSpec font)
+FontSpec storedFont(const StackLook &look, const FontSpec &panelFont)
 {
-    if (!look.fontName.isEmpty())
-        font.name = look.fontName;
-    font.colour = look.fontColour;
-    font.bold = look.bold;
-    font.italic = look.italic;
-    font.underline = look.underline;
-    font.strikeOut = look.strikeOut;
+    FontSpec font = look.font();
+    if (font.name.isEmpty())
+        font.name = panelFont.name;
+    font.size = panelFont.size;
     return font;
 }
 

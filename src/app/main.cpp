@@ -3,13 +3,13 @@
 #include "app/program.h"
 #include "app/session_end.h"
 #include "help/form2.h"
-#include "platform/accessible_widgets.h"
-#include "platform/desktop_services.h"
-#include "platform/display_platform.h"
-#include "platform/font_spec.h"
-#include "platform/qt_translations.h"
-#include "platform/screen_placement.h"
-#include "platform/unix_signals.h"
+#include "platform/base/font_spec.h"
+#include "platform/desktop/desktop_services.h"
+#include "platform/desktop/qt_translations.h"
+#include "platform/desktop/unix_signals.h"
+#include "platform/widgets/accessible_widgets.h"
+#include "platform/window/display_platform.h"
+#include "platform/window/screen_placement.h"
 
 #include <QApplication>
 #include <memory>

@@ -4,9 +4,9 @@
 
 #include "alarm/alarm.h"
 #include "app/form1.h"
-#include "platform/app_error.h"
-#include "platform/edit_box.h"
-#include "platform/unix_signals.h"
+#include "platform/base/app_error.h"
+#include "platform/desktop/unix_signals.h"
+#include "platform/widgets/edit_box.h"
 #include "settings/clock_settings.h"
 #include "settings/settings_file.h"
 

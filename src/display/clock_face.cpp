@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/clock_face.h"
 
-#include "platform/locale_formats.h"
-#include "platform/painted_items.h"
+#include "platform/base/locale_formats.h"
+#include "platform/text/painted_items.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "display/digit_stack.h"
-#include "platform/colour.h"
-#include "platform/font_spec.h"
+#include "platform/base/colour.h"
+#include "platform/base/font_spec.h"
 
 #include <QDate>
 #include <QString>

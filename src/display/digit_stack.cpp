@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/digit_stack.h"
 
-#include "platform/painted_items.h"
+#include "platform/text/painted_items.h"
 
 #include <algorithm>
 

@@ -3,13 +3,13 @@
 
 #include "help/credits.h"
 #include "help/static_text.h"
-#include "platform/accessible_widgets.h"
-#include "platform/app_error.h"
-#include "platform/centring.h"
-#include "platform/fixed_window.h"
-#include "platform/font_spec.h"
-#include "platform/reaction_guard.h"
-#include "platform/screen_keeper.h"
+#include "platform/base/app_error.h"
+#include "platform/base/font_spec.h"
+#include "platform/desktop/reaction_guard.h"
+#include "platform/widgets/accessible_widgets.h"
+#include "platform/window/centring.h"
+#include "platform/window/fixed_window.h"
+#include "platform/window/screen_keeper.h"
 
 #include <QCloseEvent>
 #include <QFontMetricsF>

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/settings_file.h"
 
-#include "platform/app_error.h"
-#include "platform/colour_text.h"
-#include "platform/ini_file.h"
+#include "platform/base/app_error.h"
+#include "platform/base/colour_text.h"
+#include "platform/ini/ini_file.h"
 #include "settings/setting_keys.h"
 
 #include <QFileInfo>
 #include <variant>
 
 namespace {
-const QString Path = QStringLiteral("./Tavrix2_0.ini");
 const QString Section = QStringLiteral("Option");
 // Longer font names are cut when they are set into a font.
 constexpr int MaxFontNameLength = 31;
@@ -83,9 +82,10 @@ struct Writer {
 } // namespace
 
 const QString SettingsFile::FileName = QStringLiteral("Tavrix2_0.ini");
-const QString SettingsFile::ShownName = QStringLiteral(".\\Tavrix2_0.ini");
+// Named in messages as the program has always named it, with a backslash.
+const QString SettingsFile::ShownName = QStringLiteral(".\\") + SettingsFile::FileName;
 
-SettingsFile::SettingsFile() : m_file(std::make_unique<IniFile>(Path, ShownName)) {}
+SettingsFile::SettingsFile() : m_file(std::make_unique<IniFile>(QStringLiteral("./") + FileName, ShownName)) {}
 
 SettingsFile::~SettingsFile() = default;
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The colour text: every colour written reads back as the same colour, every text reads as a
 // colour or raises the integer error, and a colour read from any text survives a save.
-#include "platform/app_error.h"
-#include "platform/colour_text.h"
+#include "platform/base/app_error.h"
+#include "platform/base/colour_text.h"
 
 #include <cstdint>
 #include <cstdlib>

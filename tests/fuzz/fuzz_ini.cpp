@@ -4,9 +4,9 @@
 // by one, or together in one update), and every key written must read back its last value, and
 // every other line of the file must keep its bytes.
 // TAVRIX_FUZZ_SHOW=1 prints the writes and both files when an input is run again.
-#include "platform/ini_file.h"
-#include "platform/ini_text.h"
-#include "platform/text_codec.h"
+#include "platform/ini/ini_file.h"
+#include "platform/ini/ini_text.h"
+#include "platform/ini/text_codec.h"
 
 #include <QDir>
 #include <QFile>

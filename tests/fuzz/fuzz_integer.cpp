@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The integer rule against a second reading of the same rule, written another way: any text,
 // valid or not, must give the same answer from both, and toInt() must agree with read().
-#include "platform/app_error.h"
-#include "platform/integer_rule.h"
+#include "platform/base/app_error.h"
+#include "platform/base/integer_rule.h"
 
 #include <charconv>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // One save of a whole file by the clock's own writer, as another clock would make it: the
 // syscalls test runs it beside its own saves, in other PID namespaces, and kills it mid-save.
 // Usage: reliability_one_save <path> <text>. Exits 0 when the file was written.
-#include "platform/file_replace.h"
+#include "platform/ini/file_replace.h"
 
 #include <QFile>
 

@@ -3,9 +3,9 @@
 // looks, until it is killed. The faults test kills it at random moments and then reads the file.
 // Prints "saving" once the first save is in the file.
 #include "app/form1.h"
-#include "platform/bevel_panel.h"
-#include "platform/edit_box.h"
-#include "platform/font_spec.h"
+#include "platform/base/font_spec.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
 #include "support/fake_desktop.h"
 #include "support/form1_probe.h"
 

@@ -3,7 +3,7 @@
 
 // Steps and checks of the alarm shared by its tests.
 
-#include "platform/bevel_panel.h"
+#include "platform/widgets/bevel_panel.h"
 #include "support/windows_fixture.h"
 
 #include <QFile>

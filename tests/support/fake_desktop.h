@@ -6,7 +6,7 @@
 // from a queue.
 
 #include "app/program.h"
-#include "platform/services.h"
+#include "platform/desktop/services.h"
 
 #include <QDateTime>
 #include <QStringList>

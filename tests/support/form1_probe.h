@@ -8,9 +8,9 @@
 
 #include "app/form1.h"
 #include "display/clock_face.h"
-#include "platform/bevel_panel.h"
-#include "platform/edit_box.h"
-#include "platform/painted_items.h"
+#include "platform/text/painted_items.h"
+#include "platform/widgets/bevel_panel.h"
+#include "platform/widgets/edit_box.h"
 #include "settings/setting_keys.h"
 #include "support/window_probe.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/form1.h"
 #include "help/form2.h"
-#include "platform/font_spec.h"
+#include "platform/base/font_spec.h"
 #include "support/fake_desktop.h"
 #include "support/form1_probe.h"
 #include "support/form2_probe.h"

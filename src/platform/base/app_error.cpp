@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/app_error.h"
+#include "platform/base/app_error.h"
 
 QString Errors::boxText(const QString &text)
 {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/colour.h"
+#include "platform/base/colour.h"
 
 #include <QGuiApplication>
 #include <QPalette>

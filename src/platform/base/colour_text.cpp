@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/colour_text.h"
+#include "platform/base/colour_text.h"
 
-#include "platform/integer_rule.h"
+#include "platform/base/integer_rule.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/colour.h"
+#include "platform/base/colour.h"
 
 #include <QString>
 

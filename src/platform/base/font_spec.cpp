@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/font_spec.h"
+#include "platform/base/font_spec.h"
 
 #include <QFontDatabase>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/integer_rule.h"
+#include "platform/base/integer_rule.h"
 
-#include "platform/app_error.h"
+#include "platform/base/app_error.h"
 
 namespace {
 int hexDigit(QChar c)

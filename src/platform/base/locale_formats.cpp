@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/locale_formats.h"
+#include "platform/base/locale_formats.h"
 
 #include <algorithm>
 #include <clocale>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/desktop_services.h"
+#include "platform/desktop/desktop_services.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt_translations.h"
+#include "platform/desktop/qt_translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/reaction_guard.h"
+#include "platform/desktop/reaction_guard.h"
 
-#include "platform/services.h"
+#include "platform/desktop/services.h"
 
 void Errors::guard(MessageBoxes &messages, QWidget *owner, const std::function<void()> &reaction)
 {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/colour.h"
-#include "platform/font_spec.h"
+#include "platform/base/colour.h"
+#include "platform/base/font_spec.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/unix_signals.h"
+#include "platform/desktop/unix_signals.h"
 
 #include <QSocketNotifier>
 #include <atomic>

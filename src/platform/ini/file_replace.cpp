@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/file_replace.h"
+#include "platform/ini/file_replace.h"
 
 #include <QDateTime>
 #include <QDir>

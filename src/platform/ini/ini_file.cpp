@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/ini_file.h"
+#include "platform/ini/ini_file.h"
 
-#include "platform/app_error.h"
-#include "platform/file_replace.h"
-#include "platform/integer_rule.h"
+#include "platform/base/app_error.h"
+#include "platform/base/integer_rule.h"
+#include "platform/ini/file_replace.h"
 
 #include <QFile>
 

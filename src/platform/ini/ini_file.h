@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/ini_text.h"
+#include "platform/ini/ini_text.h"
 
 #include <QString>
 #include <memory>

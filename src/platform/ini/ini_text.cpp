@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/ini_text.h"
+#include "platform/ini/ini_text.h"
 
-#include "platform/text_codec.h"
+#include "platform/ini/text_codec.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/text_codec.h"
+#include "platform/ini/text_codec.h"
 
 #include <array>
 #include <cerrno>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/glyph_cache.h"
+#include "platform/text/glyph_cache.h"
 
 #include <QEvent>
 #include <QGlyphRun>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/painted_items.h"
+#include "platform/text/painted_items.h"
 
-#include "platform/glyph_cache.h"
+#include "platform/text/glyph_cache.h"
 
 #include <QBackingStore>
 #include <QGuiApplication>

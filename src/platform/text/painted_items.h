@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/font_spec.h"
+#include "platform/base/font_spec.h"
 
 #include <QFont>
 #include <QPoint>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/accessible_widgets.h"
+#include "platform/widgets/accessible_widgets.h"
 
-#include "platform/bevel_panel.h"
-#include "platform/painted_items.h"
+#include "platform/text/painted_items.h"
+#include "platform/widgets/bevel_panel.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/bevel_panel.h"
+#include "platform/widgets/bevel_panel.h"
 
 #include <QAccessible>
 #include <QMouseEvent>

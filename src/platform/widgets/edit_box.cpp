@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/edit_box.h"
+#include "platform/widgets/edit_box.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>

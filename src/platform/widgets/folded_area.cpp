@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/folded_area.h"
+#include "platform/widgets/folded_area.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/above_state_watch.h"
+#include "platform/window/above_state_watch.h"
 
-#include "platform/window_order.h"
-#include "platform/x11_window.h"
+#include "platform/window/window_order.h"
+#include "platform/window/x11_window.h"
 
 #include <QCoreApplication>
 #include <QWidget>

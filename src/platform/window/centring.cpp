@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/centring.h"
+#include "platform/window/centring.h"
 
-#include "platform/screen_placement.h"
+#include "platform/window/screen_placement.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/display_platform.h"
+#include "platform/window/display_platform.h"
 
 QByteArray DisplayPlatform::choose(const QProcessEnvironment &environment)
 {

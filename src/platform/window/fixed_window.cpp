@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/fixed_window.h"
+#include "platform/window/fixed_window.h"
 
-#include "platform/x11_window.h"
+#include "platform/window/x11_window.h"
 
 #include <QDeadlineTimer>
 #include <QEvent>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/screen_keeper.h"
+#include "platform/window/screen_keeper.h"
 
-#include "platform/centring.h"
-#include "platform/screen_placement.h"
+#include "platform/window/centring.h"
+#include "platform/window/screen_placement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/screen_placement.h"
+#include "platform/window/screen_placement.h"
 
 #include <QGuiApplication>
 #include <QRegion>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/window_order.h"
+#include "platform/window/window_order.h"
 
-#include "platform/fixed_window.h"
-#include "platform/x11_window.h"
+#include "platform/window/fixed_window.h"
+#include "platform/window/x11_window.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/x11_window.h"
+#include "platform/window/x11_window.h"
 
 #include <QGuiApplication>
 #include <QWidget>
