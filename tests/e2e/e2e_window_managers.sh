@@ -172,7 +172,7 @@ e2e_click "$wid" 440 134
 e2e_wait_for 5 e2e_is_above "$wid" || e2e_fail "$wm: checking stay-on-top did not bring the window above others"
 e2e_wait_for 5 top_box_ticked || e2e_fail "$wm: the box \"Поверх других окон\" shows no tick"
 xdotool windowminimize "$wid"
-e2e_wait_for 10 e2e_unmapped "$wid" || e2e_fail "$wm did not minimise the clock"
+e2e_wait_for 10 e2e_minimised "$wid" || e2e_fail "$wm did not minimise the clock"
 wmctrl -i -r "$wid" -b remove,above
 e2e_wait_for 5 e2e_not_above "$wid" || e2e_fail "$wm left the minimised clock above others"
 wmctrl -i -a "$wid"

@@ -98,6 +98,12 @@ e2e_unmapped() {
   ! xwininfo -id "$1" 2>/dev/null | grep IsViewable >/dev/null
 }
 
+# True while the window manager keeps a window minimised (ICCCM's iconic state). A compositing
+# window manager may leave a minimised window mapped.
+e2e_minimised() {
+  xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'
+}
+
 # Prints "WIDTHxHEIGHT" of a window's client area, or of the screen for "root".
 e2e_size() {
   if [ "$1" = root ]; then xwininfo -root; else xwininfo -id "$1"; fi \
