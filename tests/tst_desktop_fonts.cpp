@@ -8,6 +8,7 @@
 #include "platform/base/locale_formats.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/text/painted_items.h"
+#include "support/box_watch.h"
 #include "support/windows_fixture.h"
 
 #include <QApplication>
@@ -81,25 +82,6 @@ void verifyShownWhole(TForm1 &form, bool date)
     QVERIFY2(screen.contains(form.frameGeometry()), "the window reaches past the screen");
 }
 
-// Runs check on the next message box that opens, then answers it with its default button.
-void whenBoxOpens(const std::function<void(QMessageBox *)> &check)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, check] {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(window);
-            if (!box || !box->isVisible())
-                continue;
-            poll->stop();
-            poll->deleteLater();
-            check(box);
-            box->defaultButton()->click();
-            return;
-        }
-    });
-    poll->start();
-}
 } // namespace
 
 class DesktopFontsTest : public QObject {

@@ -8,6 +8,7 @@
 #include "platform/desktop/qt_translations.h"
 #include "platform/widgets/bevel_panel.h"
 #include "platform/widgets/edit_box.h"
+#include "support/box_watch.h"
 #include "support/windows_fixture.h"
 
 #include <QAccessible>
@@ -39,26 +40,6 @@
 #include <sys/stat.h>
 
 namespace {
-// Runs check on the next message box that opens, then answers it with its default button.
-void whenBoxOpens(const std::function<void(QMessageBox *)> &check)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, check] {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(window);
-            if (!box || !box->isVisible())
-                continue;
-            poll->stop();
-            poll->deleteLater();
-            check(box);
-            box->defaultButton()->click();
-            return;
-        }
-    });
-    poll->start();
-}
-
 QLabel *textLabel(QMessageBox *box)
 {
     return box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
