@@ -124,6 +124,7 @@ private slots:
     void clockJumpsForwardPastTheMoment();
     void clockSetBackBeforeTheMomentWaitsAgain();
     void clockSetBackAfterItRangDoesNotRingTwice();
+    void clockSetBackADayWaitsForTheNextTime();
     void skippedTimeRingsAtTheFirstMinuteAfterIt();
     void timeShownTwiceRingsOnceAtItsFirstShowing();
     void textsNameTheDay();
@@ -473,6 +474,23 @@ void AlarmRunTest::clockSetBackAfterItRangDoesNotRingTwice()
         f.tick();
     QCOMPARE(f.alarmBoxes(), 1);
     QCOMPARE(f.fake.beeper.beeps, 3);
+}
+
+// Armed in the evening for the next morning, then the clock, a day ahead, is put right: the
+// alarm rings at the next 07:00 from the corrected time, not a day after it, and says so.
+void AlarmRunTest::clockSetBackADayWaitsForTheNextTime()
+{
+    RunFixture f(at(15, QTime(19, 54)));
+    f.arm(QStringLiteral("07"), QStringLiteral("00"));
+    QCOMPARE(f.run.moment(), at(16, QTime(7, 0)));
+    f.fake.clock.current = at(14, QTime(20, 0));
+    f.tick();
+    QCOMPARE(f.run.moment(), at(15, QTime(7, 0)));
+    QCOMPARE(f.run.trayHint(), QStringLiteral("Звонок завтра в  07:00"));
+    f.fake.clock.current = at(15, QTime(6, 59, 55));
+    QVERIFY(f.tickUntil(at(15, QTime(7, 0, 5))));
+    QCOMPARE(f.fake.clock.current, at(15, QTime(7, 0)));
+    QCOMPARE(f.alarmBoxes(), 1);
 }
 
 // In New York the clock goes from 01:59:59 to 03:00:00 on 8 March 2026: an alarm for 02:30

@@ -58,6 +58,7 @@ void AlarmRun::placeMoment()
 {
     const QDateTime now = m_clock.now();
     m_moment = m_alarm.time() ? Alarm::nextMoment(*m_alarm.time(), now) : QDateTime();
+    m_placedAt = now;
     m_reached = false;
     m_tomorrow = m_moment.isValid() && m_moment.toLocalTime().date() > now.toLocalTime().date();
 }
@@ -68,6 +69,10 @@ bool AlarmRun::reached()
         return true;
     if (m_moment.isValid()) {
         // A clock set back before the moment finds it ahead again, as long as it has not come.
+        // Set back before the moment was placed (a clock that was a day ahead, corrected), the
+        // alarm waits for the next time its hour and minute come round from there.
+        if (m_clock.now() < m_placedAt)
+            placeMoment();
         m_reached = m_clock.now() >= m_moment;
         return m_reached;
     }

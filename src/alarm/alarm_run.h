@@ -73,6 +73,8 @@ private:
     QTimer *m_bell = nullptr;
     QTimer *m_firing = nullptr;
     QDateTime m_moment;
+    // When the moment was placed: a clock set back before it places the moment afresh.
+    QDateTime m_placedAt;
     bool m_reached = false;
     bool m_tomorrow = false;
 };
