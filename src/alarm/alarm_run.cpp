@@ -71,9 +71,10 @@ bool AlarmRun::reached()
         // A clock set back before the moment finds it ahead again, as long as it has not come.
         // Set back before the moment was placed (a clock that was a day ahead, corrected), the
         // alarm waits for the next time its hour and minute come round from there.
-        if (m_clock.now() < m_placedAt)
+        const QDateTime now = m_clock.now();
+        if (now < m_placedAt)
             placeMoment();
-        m_reached = m_clock.now() >= m_moment;
+        m_reached = now >= m_moment;
         return m_reached;
     }
     // Reported once: the disarming stops both timers, so no further tick finds it.

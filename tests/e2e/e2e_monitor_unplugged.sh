@@ -13,8 +13,7 @@ program=$(readlink -f "$1")
 
 e2e_need_screen 2560x800 "$0" "$program"
 
-xrandr --setmonitor LEFT 1280/338x800/211+0+0 none >/dev/null
-xrandr --setmonitor '*RIGHT' 1280/338x800/211+1280+0 none >/dev/null
+e2e_two_monitors_primary_right
 # Xvfb's one output shows the whole screen: a mode of half its width lets the screen shrink.
 xrandr --newmode tavrix-half 10 1280 1300 1400 1500 800 810 820 830 >/dev/null
 xrandr --addmode screen tavrix-half >/dev/null

@@ -12,8 +12,7 @@ program=$(readlink -f "$1")
 
 e2e_need_screen 2560x800 "$0" "$program"
 
-xrandr --setmonitor LEFT 1280/338x800/211+0+0 none >/dev/null
-xrandr --setmonitor '*RIGHT' 1280/338x800/211+1280+0 none >/dev/null
+e2e_two_monitors_primary_right
 # The tray host's panel reserves the top 100 pixels; the window manager takes them out of the
 # work area.
 panel=$(xdotool search --onlyvisible --class trayer | head -n1)

@@ -98,6 +98,13 @@ e2e_unmapped() {
   ! xwininfo -id "$1" 2>/dev/null | grep IsViewable >/dev/null
 }
 
+# Two RandR monitors of 1280 x 800 side by side on a 2560 x 800 screen, the primary one on
+# the right.
+e2e_two_monitors_primary_right() {
+  xrandr --setmonitor LEFT 1280/338x800/211+0+0 none >/dev/null
+  xrandr --setmonitor '*RIGHT' 1280/338x800/211+1280+0 none >/dev/null
+}
+
 # True while the window manager keeps a window minimised (ICCCM's iconic state). A compositing
 # window manager may leave a minimised window mapped.
 e2e_minimised() {

@@ -127,8 +127,8 @@ FontChooser::FontChooser(QWidget *owner, const FontSpec &seed, PointRange sizes)
         font.setFamily(QFontInfo(font).family());
     font.setStyleName(listedStyle(font));
     setCurrentFont(font);
-    // The face shown stands for the seed's: a family without a bold or italic face shows its
-    // nearest one, while the toolkit draws the seed's style by synthesis.
+    // The face shown stands for the one the dialog was opened on: a family without a bold or
+    // italic face shows its nearest one, while Qt draws the bold or italic by synthesis.
     m_shownFace = currentFont();
 
     if (m_sizeEdit)
@@ -228,7 +228,8 @@ FontSpec FontChooser::chosen() const
     // The stand-in left as it was keeps the name the font was asked for.
     if (font.family() == m_shownFace.family())
         spec.name = m_seed.name;
-    // The face never changed: the style is the seed's, also one the family draws by synthesis.
+    // The face never changed: the style is the one the dialog was opened on, also a bold or
+    // italic that Qt draws by synthesis.
     if (!m_faceChanged && sameFace(font, m_shownFace)) {
         spec.bold = m_seed.bold;
         spec.italic = m_seed.italic;
